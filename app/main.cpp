@@ -1,0 +1,4 @@
+// Streamflight's entry point: start-up, main loop and shutdown live in game_flow.
+#include "app/game_flow.hpp"
+
+int main(int argc, char** argv) { return runGame(argc, argv); }

@@ -1,0 +1,26 @@
+// Process-wide values of the running frame: written by the application (start-up,
+// frame driver, race step, scene pass), read by the drawing and track code.
+#pragma once
+
+#include <array>
+
+#include "foundation/matrix4.hpp"
+
+class btDiscreteDynamicsWorld;
+
+// The five light positions of a scene pass; unused entries are (0, 0, 0).
+using Lights = std::array<Vector3, 5>;
+
+struct FrameContext {
+  Matrix4 projection;             // uploaded as "persp"
+  Matrix4 view;                   // uploaded as "camera"
+  Matrix4 cameraOrbit;            // keypad orbit about the ship
+  Matrix4 cameraOffset;           // chase distance behind the ship
+  Matrix4 lastViewProjection;     // previous frame's, for motion blur
+  Matrix4 viewProjectionInverse;  // this frame's, for motion blur
+  double frameDelta = 0.0;        // seconds between the last two race frames
+  // The race's physics world; null while no race exists. Owned by app/physics_world.
+  btDiscreteDynamicsWorld* physicsWorld = nullptr;
+};
+
+extern FrameContext frame;

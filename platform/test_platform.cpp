@@ -1,0 +1,86 @@
+// Test backend: deterministic clock and scripted keyboard for tests of the game flow.
+#include "platform/test_platform.hpp"
+
+#include "platform/key_codes.hpp"
+
+namespace platform {
+
+TestBackend::TestBackend(bool withWindow) {
+  if (withWindow) real_ = makeGlfwBackend();
+}
+
+bool TestBackend::init() { return real_ ? real_->init() : true; }
+
+void TestBackend::terminate() {
+  if (real_) real_->terminate();
+  opened_ = false;
+}
+
+bool TestBackend::openWindow(const WindowSpec& spec) {
+  spec_ = spec;
+  if (real_) {
+    WindowSpec hidden = spec;
+    hidden.mode = WindowMode::Windowed;
+    hidden.visible = false;
+    if (!real_->openWindow(hidden)) return false;
+  }
+  opened_ = true;
+  return true;
+}
+
+void TestBackend::enable(Feature feature) {
+  if (feature == STICKY_KEYS) sticky_ = true;
+}
+
+void TestBackend::setKeyCallback(KeyCallback callback) { callback_ = callback; }
+
+int TestBackend::getKey(int key) {
+  if (down_.count(key)) return KEY_PRESS;
+  if (stuck_.erase(key)) return KEY_PRESS;
+  return KEY_RELEASE;
+}
+
+void TestBackend::swapBuffers() {
+  ++swaps_;
+  if (real_) real_->swapBuffers();
+  while (!events_.empty()) {
+    const Event event = events_.front();
+    events_.pop_front();
+    if (event.action == KEY_PRESS) {
+      down_.insert(event.key);
+    } else {
+      if (down_.erase(event.key) && sticky_) stuck_.insert(event.key);
+    }
+    if (callback_) callback_(event.key, event.action);
+  }
+}
+
+int TestBackend::getWindowParam(WindowParam param) {
+  switch (param) {
+    case OPENED:
+      return opened_ ? 1 : 0;
+    case ACTIVE:
+      return focused_ ? 1 : 0;
+  }
+  return 0;
+}
+
+void TestBackend::setSwapInterval(int interval) {
+  if (real_) real_->setSwapInterval(interval);
+}
+
+void TestBackend::press(int key) { events_.push_back({key, KEY_PRESS}); }
+void TestBackend::release(int key) { events_.push_back({key, KEY_RELEASE}); }
+void TestBackend::tap(int key) {
+  press(key);
+  release(key);
+}
+
+TestBackend& installTestBackend(bool withWindow) {
+  auto backend = std::make_unique<TestBackend>(withWindow);
+  TestBackend& ref = *backend;
+  setBackend(std::move(backend));
+  return ref;
+}
+
+}  // namespace platform

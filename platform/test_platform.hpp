@@ -1,0 +1,66 @@
+// Test backend of the platform layer: the game's own clock and injected key
+// presses, with an optional hidden GLFW window for a real GL context.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <set>
+
+#include "platform/window.hpp"
+
+namespace platform {
+
+class TestBackend : public Backend {
+ public:
+  // withWindow: open a real (hidden) window on openWindow, for GL tests.
+  explicit TestBackend(bool withWindow);
+
+  bool init() override;
+  void terminate() override;
+  bool openWindow(const WindowSpec& spec) override;
+  void enable(Feature feature) override;
+  void setKeyCallback(KeyCallback callback) override;
+  int getKey(int key) override;
+  double getTime() override { return now_; }
+  void swapBuffers() override;
+  int getWindowParam(WindowParam param) override;
+  void setSwapInterval(int interval) override;
+
+  // Test controls.
+  void setTime(double seconds) { now_ = seconds; }
+  void advance(double seconds) { now_ += seconds; }
+  // Queues a press (delivered to the callback at the next swap) and holds the key down.
+  void press(int key);
+  // Queues a release at the next swap; the key reads up after that swap.
+  void release(int key);
+  // Presses and releases at the next swap: reads as down once, as with sticky keys.
+  void tap(int key);
+  void closeWindow() { opened_ = false; }
+  void setFocused(bool focused) { focused_ = focused; }
+  int swapCount() const { return swaps_; }
+  bool windowOpened() const { return opened_; }
+  const WindowSpec& lastSpec() const { return spec_; }
+  bool stickyKeys() const { return sticky_; }
+
+ private:
+  struct Event {
+    int key;
+    int action;
+  };
+  std::unique_ptr<Backend> real_;  // the GLFW backend, when a window is wanted
+  KeyCallback callback_ = nullptr;
+  std::deque<Event> events_;
+  std::set<int> down_;
+  std::set<int> stuck_;  // released keys that still read as down once (sticky keys)
+  WindowSpec spec_;
+  double now_ = 0.0;
+  int swaps_ = 0;
+  bool opened_ = false;
+  bool focused_ = true;
+  bool sticky_ = false;
+};
+
+// Installs a fresh test backend and returns it (owned by the platform layer).
+TestBackend& installTestBackend(bool withWindow);
+
+}  // namespace platform

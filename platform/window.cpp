@@ -1,0 +1,162 @@
+// GLFW 3 backend of the platform layer: opens the window, translates key codes to
+// the game's, and polls events inside the buffer swap as the game expects.
+#include "platform/window.hpp"
+
+#include <GLFW/glfw3.h>
+
+#include "platform/key_codes.hpp"
+
+namespace platform {
+
+namespace {
+
+struct KeyPair {
+  int glfw;
+  int game;
+};
+
+// Non-printable keys; printable ones share their codes between the two numberings.
+constexpr KeyPair kSpecialKeys[] = {
+    {GLFW_KEY_ESCAPE, keys::ESC},        {GLFW_KEY_UP, keys::UP},
+    {GLFW_KEY_DOWN, keys::DOWN},         {GLFW_KEY_LEFT, keys::LEFT},
+    {GLFW_KEY_RIGHT, keys::RIGHT},       {GLFW_KEY_LEFT_SHIFT, keys::LSHIFT},
+    {GLFW_KEY_RIGHT_SHIFT, keys::RSHIFT}, {GLFW_KEY_LEFT_CONTROL, keys::LCTRL},
+    {GLFW_KEY_RIGHT_CONTROL, keys::RCTRL}, {GLFW_KEY_LEFT_ALT, keys::LALT},
+    {GLFW_KEY_RIGHT_ALT, keys::RALT},    {GLFW_KEY_TAB, keys::TAB},
+    {GLFW_KEY_ENTER, keys::ENTER},       {GLFW_KEY_BACKSPACE, keys::BACKSPACE},
+    {GLFW_KEY_INSERT, 296},              {GLFW_KEY_DELETE, 297},
+    {GLFW_KEY_PAGE_UP, 298},             {GLFW_KEY_PAGE_DOWN, 299},
+    {GLFW_KEY_HOME, 300},                {GLFW_KEY_END, 301},
+    {GLFW_KEY_KP_DIVIDE, 312},           {GLFW_KEY_KP_MULTIPLY, 313},
+    {GLFW_KEY_KP_SUBTRACT, keys::KP_SUBTRACT}, {GLFW_KEY_KP_ADD, keys::KP_ADD},
+    {GLFW_KEY_KP_DECIMAL, 316},          {GLFW_KEY_KP_EQUAL, 317},
+    {GLFW_KEY_KP_ENTER, keys::KP_ENTER}, {GLFW_KEY_NUM_LOCK, 319},
+    {GLFW_KEY_CAPS_LOCK, 320},           {GLFW_KEY_SCROLL_LOCK, 321},
+    {GLFW_KEY_PAUSE, 322},               {GLFW_KEY_LEFT_SUPER, 323},
+    {GLFW_KEY_RIGHT_SUPER, 324},         {GLFW_KEY_MENU, 325},
+};
+
+int toGlfwKey(int gameKey) {
+  if (gameKey >= 0 && gameKey < 256) return gameKey;
+  if (gameKey >= keys::F1 && gameKey <= keys::F1 + 24) return GLFW_KEY_F1 + (gameKey - keys::F1);
+  if (gameKey >= keys::KP_0 && gameKey <= keys::KP_0 + 9) return GLFW_KEY_KP_0 + (gameKey - keys::KP_0);
+  for (const KeyPair& pair : kSpecialKeys) {
+    if (pair.game == gameKey) return pair.glfw;
+  }
+  return GLFW_KEY_UNKNOWN;
+}
+
+class GlfwBackend : public Backend {
+ public:
+  bool init() override { return glfwInit() == GLFW_TRUE; }
+
+  void terminate() override {
+    glfwTerminate();
+    window_ = nullptr;
+  }
+
+  bool openWindow(const WindowSpec& spec) override {
+    glfwDefaultWindowHints();
+    if (spec.redBits > 0) glfwWindowHint(GLFW_RED_BITS, spec.redBits);
+    if (spec.greenBits > 0) glfwWindowHint(GLFW_GREEN_BITS, spec.greenBits);
+    if (spec.blueBits > 0) glfwWindowHint(GLFW_BLUE_BITS, spec.blueBits);
+    if (spec.alphaBits > 0) glfwWindowHint(GLFW_ALPHA_BITS, spec.alphaBits);
+    glfwWindowHint(GLFW_DEPTH_BITS, spec.depthBits);
+    glfwWindowHint(GLFW_STENCIL_BITS, spec.stencilBits);
+    glfwWindowHint(GLFW_VISIBLE, spec.visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    GLFWmonitor* monitor = spec.mode == WindowMode::Fullscreen ? glfwGetPrimaryMonitor() : nullptr;
+    window_ = glfwCreateWindow(spec.width, spec.height, WINDOW_TITLE, monitor, nullptr);
+    if (!window_ && monitor) {
+      // A display that refuses the full-screen mode still gets the game, in a window.
+      window_ = glfwCreateWindow(spec.width, spec.height, WINDOW_TITLE, nullptr, nullptr);
+    }
+    if (!window_) return false;
+    glfwMakeContextCurrent(window_);
+    glfwSetInputMode(window_, GLFW_STICKY_KEYS, sticky_ ? GLFW_TRUE : GLFW_FALSE);
+    glfwSetKeyCallback(window_, &GlfwBackend::onKey);
+    return true;
+  }
+
+  void enable(Feature feature) override {
+    if (feature == STICKY_KEYS) {
+      sticky_ = true;
+      if (window_) glfwSetInputMode(window_, GLFW_STICKY_KEYS, GLFW_TRUE);
+    }
+  }
+
+  void setKeyCallback(KeyCallback callback) override { callback_ = callback; }
+
+  int getKey(int key) override {
+    if (!window_) return KEY_RELEASE;
+    const int glfwKey = toGlfwKey(key);
+    if (glfwKey == GLFW_KEY_UNKNOWN) return KEY_RELEASE;
+    return glfwGetKey(window_, glfwKey) == GLFW_PRESS ? KEY_PRESS : KEY_RELEASE;
+  }
+
+  double getTime() override { return glfwGetTime(); }
+
+  void swapBuffers() override {
+    if (!window_) return;
+    glfwSwapBuffers(window_);
+    glfwPollEvents();
+  }
+
+  int getWindowParam(WindowParam param) override {
+    if (!window_) return 0;
+    switch (param) {
+      case OPENED:
+        return glfwWindowShouldClose(window_) ? 0 : 1;
+      case ACTIVE:
+        return glfwGetWindowAttrib(window_, GLFW_FOCUSED);
+    }
+    return 0;
+  }
+
+  void setSwapInterval(int interval) override {
+    if (window_) glfwSwapInterval(interval);
+  }
+
+ private:
+  static void onKey(GLFWwindow*, int key, int, int action, int) {
+    // The game sees presses and releases; held-key repeats are not reported.
+    if (action == GLFW_REPEAT || !callback_) return;
+    const int gameKey = translateGlfwKey(key);
+    if (gameKey < 0) return;
+    callback_(gameKey, action == GLFW_PRESS ? KEY_PRESS : KEY_RELEASE);
+  }
+
+  GLFWwindow* window_ = nullptr;
+  bool sticky_ = false;
+  static KeyCallback callback_;
+};
+
+KeyCallback GlfwBackend::callback_ = nullptr;
+
+std::unique_ptr<Backend>& current() {
+  static std::unique_ptr<Backend> instance;
+  return instance;
+}
+
+}  // namespace
+
+int translateGlfwKey(int glfwKey) {
+  if (glfwKey >= 0 && glfwKey < 256) return glfwKey;
+  if (glfwKey >= GLFW_KEY_F1 && glfwKey <= GLFW_KEY_F25) return keys::F1 + (glfwKey - GLFW_KEY_F1);
+  if (glfwKey >= GLFW_KEY_KP_0 && glfwKey <= GLFW_KEY_KP_9) return keys::KP_0 + (glfwKey - GLFW_KEY_KP_0);
+  for (const KeyPair& pair : kSpecialKeys) {
+    if (pair.glfw == glfwKey) return pair.game;
+  }
+  return -1;
+}
+
+std::unique_ptr<Backend> makeGlfwBackend() { return std::make_unique<GlfwBackend>(); }
+
+Backend& backend() {
+  if (!current()) current() = makeGlfwBackend();
+  return *current();
+}
+
+void setBackend(std::unique_ptr<Backend> replacement) { current() = std::move(replacement); }
+
+}  // namespace platform
