@@ -1,2 +1,145 @@
+// The frame driver: clocks, dispatch by game state, race setup and teardown,
+// and filing a finished race into the highscores.
 #include "app/game_flow.hpp"
-int runGame(int, char**) { return 0; }
+
+#include <cstdio>
+
+#include "app/hud.hpp"
+#include "app/messages.hpp"
+#include "app/race_setup.hpp"
+#include "app/race_step.hpp"
+#include "app/scene_pass.hpp"
+#include "foundation/debug_switches.hpp"
+#include "foundation/frame_context.hpp"
+#include "platform/window.hpp"
+
+FlowVariables flow;
+
+bool isRaceWorkState(GameState state) {
+  switch (state) {
+    case GameState::Racing:
+    case GameState::Paused:
+    case GameState::EnterName:
+    case GameState::GameOver:
+    case GameState::Help:
+    case GameState::Countdown:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isOverlayState(GameState state) {
+  switch (state) {
+    case GameState::MainMenu:
+    case GameState::Credits:
+    case GameState::LevelSelect:
+    case GameState::Highscores:
+    case GameState::Paused:
+    case GameState::EnterName:
+    case GameState::GameOver:
+    case GameState::Help:
+      return true;
+    default:
+      return false;
+  }
+}
+
+float currentRaceTime(double now) {
+  if (flow.gameState == GameState::Racing) return flow.raceTime + (static_cast<float>(now) - flow.segmentStart);
+  return flow.raceTime;
+}
+
+namespace {
+
+void frameRateMessage() {
+  if (!debugSwitches.showFrameRate || platform::getTime() - flow.lastFrameRateTime <= 1.0) return;
+  flow.lastFrameRateTime = static_cast<float>(platform::getTime());
+  char text[20];
+  std::snprintf(text, sizeof text, "FrameRate:  %3u", flow.frameCount);
+  pushMessage(text, platform::getTime(), 1.0);
+  flow.frameCount = 0;
+}
+
+void raceWork(double now) {
+  updateShip();
+  frame.frameDelta = now - flow.lastFrameTime;
+  if (flow.gameState == GameState::Racing || flow.gameState == GameState::EnterName ||
+      flow.gameState == GameState::Countdown) {
+    raceStep();
+  }
+  if (!flow.cameraFrozen) chaseCamera();
+  scenePass();
+  physicsDebugDraw();
+  drawHud();
+  flow.lastFrameTime = now;
+}
+
+void setUpRace() {
+  flow.cameraFrozen = false;
+  flow.resultDiscarded = false;
+  buildPhysicsWorld();
+  buildRaceObjects();
+  initRaceFonts();
+  flow.raceTime = 0.0f;
+  flow.segmentStart = static_cast<float>(platform::getTime());
+  flow.countdownStart = platform::getTime();
+  flow.gameState = GameState::Countdown;
+}
+
+void endRace() {
+  if (!flow.resultDiscarded) fileRaceResult();
+  tearDownRace();
+  switch (flow.gameMode) {
+    case GameMode::SingleRace:
+      flow.gameState = GameState::MainMenu;
+      break;
+    case GameMode::Championship:
+      if (flow.levelIndex < levelCount() - 1) {
+        flow.levelIndex += 1;
+        flow.gameState = GameState::Loading;
+      } else {
+        flow.gameState = GameState::MainMenu;
+      }
+      break;
+    case GameMode::RetrySingle:
+      flow.gameMode = GameMode::SingleRace;
+      flow.gameState = GameState::Loading;
+      break;
+  }
+}
+
+}  // namespace
+
+void frameDriver() {
+  const double now = platform::getTime();
+  flow.frameCount += 1;
+  frameRateMessage();
+
+  if (isRaceWorkState(flow.gameState)) raceWork(now);
+  // Read again: a finish or game over found above shows its menu in this frame.
+  if (isOverlayState(flow.gameState)) drawScreenOverlay();
+
+  if (flow.gameState == GameState::RaceSetup) setUpRace();
+  if (flow.gameState == GameState::Countdown && platform::getTime() - flow.countdownStart > 6.0) {
+    flow.gameState = GameState::Racing;
+    flow.segmentStart = static_cast<float>(platform::getTime());
+  }
+  if (flow.gameState == GameState::Loading) {
+    drawScreenOverlay();
+    if (flow.levelIndex < 0 || flow.levelIndex >= levelCount()) {
+      // Nothing to race: an empty or short level list must not build a race.
+      std::printf("Level %d steht nicht in der Levelliste: zurueck zum Hauptmenue\n", flow.levelIndex);
+      flow.gameMode = GameMode::SingleRace;
+      flow.gameState = GameState::MainMenu;
+      return;
+    }
+    flow.gameState = GameState::RaceSetup;
+    return;
+  }
+  if (flow.gameState == GameState::Quit) {
+    tearDownRace();
+    flow.running = false;
+  }
+  if (flow.gameState == GameState::RaceEnd) endRace();
+}

@@ -1,0 +1,5 @@
+// HUD and screen overlay.
+#include "app/hud.hpp"
+
+void drawHud() {}
+void drawScreenOverlay() {}

@@ -1,0 +1,13 @@
+// Keyboard input: the key callback (one action per press: menus, pause, name
+// entry, debug switches) and the per-frame polling of held keys (steering,
+// HDR tuning, camera orbit).
+#pragma once
+
+#include <string>
+
+void keyCallback(int key, int action);
+void pollKeys();
+
+// The on-screen text of a debug switch after a press of its function key in a
+// race ("" for keys that produce no message). ctrlAlt: both left modifiers down.
+std::string debugSwitchMessage(int key, bool ctrlAlt);

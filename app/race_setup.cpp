@@ -1,0 +1,9 @@
+// Race setup and teardown.
+#include "app/race_setup.hpp"
+
+void buildPhysicsWorld() {}
+void buildRaceObjects() {}
+void initRaceFonts() {}
+void tearDownRace() {}
+int levelCount() { return 0; }
+void fileRaceResult() {}

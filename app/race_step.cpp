@@ -1,0 +1,6 @@
+// The race step.
+#include "app/race_step.hpp"
+
+void updateShip() {}
+void raceStep() {}
+void chaseCamera() {}
