@@ -1,0 +1,183 @@
+// Reads and writes the game data file ("LEVEL", level lines, "HIGHSCORE", highscore
+// lines) and keeps the per-level best times in order.
+#include "foundation/game_data_store.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+#include <climits>
+#include <cstdlib>
+#include <iostream>
+
+#include "foundation/host_path.hpp"
+
+namespace {
+
+// Lines are read in pieces of at most 199 characters, as the file format has always
+// been read: a longer line continues as the next line.
+constexpr int LINE_BUFFER = 200;
+
+// atoi's reading (leading blanks, optional sign, digits up to the first other
+// character, no digits gives 0), but saturating instead of overflowing.
+int readInt(const std::string& text) {
+  const long value = std::strtol(text.c_str(), nullptr, 10);
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+// The three ";"-separated fields of a level or highscore line; false when the line
+// has fewer than two separators.
+bool splitFields(const std::string& line, std::string& first, std::string& second, std::string& third) {
+  const std::size_t a = line.find(';');
+  if (a == std::string::npos) return false;
+  const std::size_t b = line.find(';', a + 1);
+  if (b == std::string::npos) return false;
+  first = line.substr(0, a);
+  second = line.substr(a + 1, b - a - 1);
+  third = line.substr(b + 1);
+  return true;
+}
+
+void reportSkippedLine(const std::string& sourceName, int lineNumber) {
+  std::cout << "Fehlerhafte Zeile in " << sourceName << ", Zeile " << lineNumber << ", uebersprungen" << std::endl;
+}
+
+// One physical piece of the file with its line end removed.
+struct Line {
+  std::string text;
+  bool hadLineFeed = false;
+  int number = 0;
+};
+
+class LineSource {
+ public:
+  explicit LineSource(std::FILE* file) : file_(file) {}
+
+  bool next(Line& line) {
+    char buffer[LINE_BUFFER];
+    if (!std::fgets(buffer, sizeof buffer, file_)) return false;
+    line.text.assign(buffer);
+    line.number = lineNumber_;
+    line.hadLineFeed = !line.text.empty() && line.text.back() == '\n';
+    if (line.hadLineFeed) {
+      line.text.pop_back();
+      ++lineNumber_;
+      // Files edited on Windows end their lines with CR LF.
+      if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+    }
+    return true;
+  }
+
+ private:
+  std::FILE* file_;
+  int lineNumber_ = 1;
+};
+
+}  // namespace
+
+LevelEntry::LevelEntry(std::string levelPath, std::string levelName, int lightYears)
+    : path(std::move(levelPath)),
+      name(std::move(levelName)),
+      distanceText(formatDistance(lightYears)),
+      distance(lightYears) {}
+
+HighscoreEntry::HighscoreEntry(std::string level, std::string player, int time)
+    : levelPath(std::move(level)), playerName(std::move(player)), timeText(formatRaceTime(time)), milliseconds(time) {}
+
+std::string formatDistance(int distance) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%03d", distance);
+  return std::string(digits).substr(0, 3) + " LY";
+}
+
+std::string formatRaceTime(int milliseconds) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%02d:%02d.%02d", milliseconds / 60000, (milliseconds % 60000) / 1000,
+                (milliseconds / 10) % 100);
+  return text;
+}
+
+GameDataStore::GameDataStore(std::string path) : filePath(std::move(path)) { load(); }
+
+void GameDataStore::load() {
+  levels.clear();
+  highscores.clear();
+  std::FILE* file = openGameFile(filePath, "r");
+  if (!file) {
+    std::cout << "Fehler beim Laden der Spieldaten" << std::endl;
+    return;
+  }
+  readFrom(file, filePath);
+  std::fclose(file);
+}
+
+void GameDataStore::readFrom(std::FILE* file, const std::string& sourceName) {
+  LineSource source(file);
+  Line line;
+  if (!source.next(line)) return;  // the header line is not looked at
+
+  bool inHighscores = false;
+  std::string first, second, third;
+  while (source.next(line)) {
+    if (!inHighscores && line.text == "HIGHSCORE" && (line.hadLineFeed || std::feof(file))) {
+      inHighscores = true;
+      continue;
+    }
+    if (line.text.empty()) continue;
+    if (!splitFields(line.text, first, second, third)) {
+      reportSkippedLine(sourceName, line.number);
+      continue;
+    }
+    if (!inHighscores) {
+      std::cout << "TEST" << std::endl;
+      levels.emplace_back(first, second, readInt(third));
+      highscores.emplace_back();
+      continue;
+    }
+    const HighscoreEntry entry(first, second, readInt(third));
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      if (levels[i].path == entry.levelPath) highscores[i].push_back(entry);
+    }
+  }
+}
+
+bool GameDataStore::save() const {
+  const std::string target = hostPath(filePath);
+  const std::string temporary = target + ".tmp";
+  std::FILE* file = std::fopen(temporary.c_str(), "w");
+  bool written = file != nullptr;
+  if (file) {
+    written = std::fprintf(file, "LEVEL\n") >= 0;
+    for (const LevelEntry& level : levels) {
+      written = written && std::fprintf(file, "%s;%s;%d\n", level.path.c_str(), level.name.c_str(), level.distance) >= 0;
+    }
+    written = written && std::fprintf(file, "HIGHSCORE\n") >= 0;
+    for (const std::vector<HighscoreEntry>& list : highscores) {
+      for (const HighscoreEntry& entry : list) {
+        written = written && std::fprintf(file, "%s;%s;%d\n", entry.levelPath.c_str(), entry.playerName.c_str(),
+                                          entry.milliseconds) >= 0;
+      }
+    }
+    // The data must be on disk before the rename makes it the file of record.
+    written = written && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    written = (std::fclose(file) == 0) && written;
+    written = written && std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!written) std::remove(temporary.c_str());
+  }
+  if (!written) std::cout << "Fehler beim Speichern der Spieldaten" << std::endl;
+  return written;
+}
+
+void GameDataStore::fileResult(const HighscoreEntry& entry) {
+  for (std::size_t i = 0; i < levels.size() && i < highscores.size(); ++i) {
+    if (levels[i].path != entry.levelPath) continue;
+    std::vector<HighscoreEntry>& list = highscores[i];
+    list.push_back(entry);
+    std::stable_sort(list.begin(), list.end(), [](const HighscoreEntry& a, const HighscoreEntry& b) {
+      return a.milliseconds < b.milliseconds;
+    });
+    if (list.size() > MAX_HIGHSCORES) list.erase(list.begin() + MAX_HIGHSCORES, list.end());
+  }
+}
