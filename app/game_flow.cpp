@@ -6,6 +6,7 @@
 
 #include "app/hud.hpp"
 #include "app/messages.hpp"
+#include "app/physics_world.hpp"
 #include "app/race_setup.hpp"
 #include "app/race_step.hpp"
 #include "app/scene_pass.hpp"

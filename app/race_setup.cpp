@@ -1,7 +1,6 @@
 // Race setup and teardown.
 #include "app/race_setup.hpp"
 
-void buildPhysicsWorld() {}
 void buildRaceObjects() {}
 void initRaceFonts() {}
 void tearDownRace() {}

@@ -1,8 +1,6 @@
 // Building a race from the chosen level and tearing it down completely.
 #pragma once
 
-// The physics world comes first: the level and the ship add bodies to it.
-void buildPhysicsWorld();
 void buildRaceObjects();
 void initRaceFonts();
 // Releases everything a race built; does nothing when no race exists.

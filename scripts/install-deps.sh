@@ -10,7 +10,7 @@ packages=(
   fonts-play fonts-dejavu-core
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils sox)
+  packages+=(libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils sox)
 fi
 
 missing=()

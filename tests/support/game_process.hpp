@@ -1,0 +1,54 @@
+// Runs the real game binary for end-to-end tests: starts it in a runtime
+// directory, finds its window, sends keys with xdotool, waits for its exit.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class GameProcess {
+ public:
+  // Starts `binary` with `args` in `workDir`; stdout and stderr go to files.
+  GameProcess(const std::string& binary, const std::vector<std::string>& args, const std::string& workDir,
+              const std::vector<std::string>& extraEnv = {});
+  ~GameProcess();
+
+  // Waits until the game's window exists; false after the timeout or when the game died.
+  bool waitForWindow(double seconds);
+  // Sends a key combination to the window (xdotool names, e.g. "ctrl+alt+Escape").
+  void key(const std::string& combo);
+  // Holds keys down / releases them.
+  void keyDown(const std::string& combo);
+  void keyUp(const std::string& combo);
+  void type(const std::string& text);
+  // Closes the window as a window manager would.
+  void closeWindow();
+  // Waits for the process to end; returns its exit code, or -1 on timeout (then kills it).
+  int waitExit(double seconds);
+  bool running();
+  // Takes a screenshot of the virtual display.
+  bool screenshot(const std::string& pngPath);
+  // Waits until stdout contains the text.
+  bool waitForOutput(const std::string& text, double seconds);
+
+  std::string out() const;
+  std::string err() const;
+  const std::string& windowId() const { return window_; }
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = 0;
+  bool exited_ = false;
+  std::string window_;
+  std::string outPath_, errPath_;
+};
+
+std::string runCommand(const std::string& command);
+std::string readFile(const std::string& path);
+// A fresh copy of the runtime directory, so a test can change its data freely.
+std::string copyRuntime(const std::string& runtimeDir, const std::string& name);
+
+}  // namespace testsupport
