@@ -1,0 +1,172 @@
+// The seven game menus: their pictures, texts, positions and ids, the highscore
+// paging and the finish menu's time and name box.
+#include "ui/game_menus.hpp"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Rows of the level and highscore lists, from the top.
+constexpr int MAX_ROWS = 5;
+float rowY(int row) { return 468.0f - 80.0f * row; }
+
+}  // namespace
+
+// MainMenu
+
+MainMenu::MainMenu(GLuint program_) : ButtonMenu(program_) {
+  struct Entry {
+    const char* id;
+    float y;
+    const char* off;
+    const char* on;
+  };
+  const Entry entries[] = {
+      {"championship", 568, "data\\button_championship-off.png", "data\\button_championship-on.png"},
+      {"timeattack", 433, "data\\button_timeattack-off.png", "data\\button_timeattack-on.png"},
+      {"highscore", 298, "data\\button_highscore-off.png", "data\\button_highscore-on.png"},
+      {"credits", 164, "data\\button_credits-off.png", "data\\button_credits-on.png"},
+      {"exit", 28, "data\\button_exit-off.png", "data\\button_exit-on.png"},
+  };
+  for (const Entry& e : entries) {
+    auto button = std::make_unique<ImageButton>(program, 42, e.y, 747, 167, e.id);
+    button->loadPictures(e.off, e.on);
+    controls.push_back(std::move(button));
+  }
+  markSelection(true);
+}
+
+// CreditMenu
+
+CreditMenu::CreditMenu(GLuint program_) : Menu(program_) {
+  auto headline = std::make_unique<ImageButton>(program, 150, 608, 747, 167, "");
+  headline->loadPictures("data\\button_credits-off.png");
+  controls.push_back(std::move(headline));
+
+  auto panel = std::make_unique<Panel>(program, 160, 73, 705, 537);
+  panel->loadPicture("data\\black_bg.png");
+  controls.push_back(std::move(panel));
+
+  auto strip = std::make_unique<RunLabel>(program, 170, 83, 685, 517, 40.0f);
+  strip->loadPicture("data\\credits_text.png");
+  controls.push_back(std::move(strip));
+}
+
+void CreditMenu::drawAt(float seconds) {
+  beginPictures(true);
+  for (const std::unique_ptr<Control>& control : controls) {
+    if (control->kind() == KIND_RUN_LABEL) {
+      static_cast<RunLabel*>(control.get())->drawAt(baseTransform, seconds);
+    } else {
+      control->draw(baseTransform);
+    }
+  }
+  endPictures();
+}
+
+// TimeAttackMenu
+
+TimeAttackMenu::TimeAttackMenu(GLuint program_, GLuint textProgram_, const GameDataStore& store_)
+    : TextMenu(program_, textProgram_, "Select a Level"), store(store_) {
+  createHeadlineImage("data\\button_timeattack-off.png");
+  const int rows = std::min(MAX_ROWS, static_cast<int>(store.levels.size()));
+  for (int i = 0; i < rows; ++i) {
+    const LevelEntry& level = store.levels[static_cast<size_t>(i)];
+    controls.push_back(makeRow(190, rowY(i), std::to_string(i), level.name));
+    valueControls.push_back(makeRow(720, rowY(i), "", level.distanceText));
+  }
+  markSelection(true);
+}
+
+// HighscoreMenu
+
+HighscoreMenu::HighscoreMenu(GLuint program_, GLuint textProgram_, const GameDataStore& store_)
+    : TextMenu(program_, textProgram_, "Level 1"),
+      leftArrow(program_, 13, 292, 130, 130),
+      rightArrow(program_, 878, 292, 130, 130),
+      store(store_) {
+  createHeadlineImage("data\\button_highscore-off.png");
+  leftArrow.loadPicture("data\\button_left-off.png");
+  rightArrow.loadPicture("data\\button_right-off.png");
+  showLevel(0);
+}
+
+void HighscoreMenu::showLevel(int i) {
+  currentLevel = i;
+  controls.clear();
+  valueControls.clear();
+  // A store without that level (an empty level list) shows an empty table.
+  if (i < 0) return;
+  const size_t level = static_cast<size_t>(i);
+  if (level < store.levels.size()) headline = store.levels[level].name;
+  if (level >= store.highscores.size()) return;
+
+  const std::vector<HighscoreEntry>& entries = store.highscores[level];
+  const int rows = std::min(MAX_ROWS, static_cast<int>(entries.size()));
+  for (int j = 0; j < rows; ++j) {
+    const HighscoreEntry& entry = entries[static_cast<size_t>(j)];
+    controls.push_back(makeRow(190, rowY(j), "", entry.playerName));
+    valueControls.push_back(makeRow(700, rowY(j), "", entry.timeText));
+  }
+}
+
+void HighscoreMenu::previousLevel() {
+  const int n = static_cast<int>(store.highscores.size());
+  if (n == 0) return;
+  showLevel(((currentLevel - 1) % n + n) % n);
+}
+
+void HighscoreMenu::nextLevel() {
+  const int n = static_cast<int>(store.highscores.size());
+  if (n == 0) return;
+  showLevel(((currentLevel + 1) % n + n) % n);
+}
+
+void HighscoreMenu::draw() {
+  drawText(false);
+  beginPictures(false);
+  leftArrow.draw(baseTransform);
+  rightArrow.draw(baseTransform);
+  endPictures();
+}
+
+// BreakMenu
+
+BreakMenu::BreakMenu(GLuint program_, GLuint textProgram_) : TextMenu(program_, textProgram_, "Select an option") {
+  createHeadlineImage("data\\button_break-off.png");
+  controls.push_back(makeRow(512, 400, "resume", "Continue"));
+  controls.push_back(makeRow(512, 360, "mainmenu", "Go to Mainmenu"));
+  controls.push_back(makeRow(512, 320, "exit", "Exit"));
+  markSelection(true);
+}
+
+// FinishMenu
+
+FinishMenu::FinishMenu(GLuint program_, GLuint textProgram_)
+    : TextMenu(program_, textProgram_, "Please Enter Your Name"), nameBox(program_, &smallFont, 261, 300, 502, 63) {
+  createHeadlineImage("data\\button_finish-off.png");
+  setTime("00:00.00");
+}
+
+void FinishMenu::setTime(const std::string& time) {
+  controls.clear();
+  controls.push_back(makeRow(512, 430, "", time));
+}
+
+void FinishMenu::drawText(bool) {
+  TextMenu::drawText(true);
+  beginPictures(false);
+  nameBox.draw(baseTransform);
+  endPictures();
+}
+
+// GameOverMenu
+
+GameOverMenu::GameOverMenu(GLuint program_, GLuint textProgram_) : TextMenu(program_, textProgram_, "You lose") {
+  createHeadlineImage("data\\button_gameover-off.png");
+  controls.push_back(makeRow(512, 400, "tryagain", "Try again"));
+  controls.push_back(makeRow(512, 360, "mainmenu", "Go to Mainmenu"));
+  controls.push_back(makeRow(512, 320, "exit", "Exit"));
+  markSelection(true);
+}

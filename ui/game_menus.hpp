@@ -1,0 +1,80 @@
+// The seven menus of the game: main menu, credits, level list, highscore pages, pause,
+// name entry after a finish and game over, with their pictures, texts and button ids.
+#pragma once
+
+#include <GL/glew.h>
+
+#include <string>
+
+#include "foundation/game_data_store.hpp"
+#include "ui/controls.hpp"
+#include "ui/menu.hpp"
+
+// Ids: "championship", "timeattack", "highscore", "credits", "exit"; "championship" starts selected.
+class MainMenu : public ButtonMenu {
+ public:
+  explicit MainMenu(GLuint program);
+};
+
+// A headline picture, a black panel and the credits strip scrolling once every 40 seconds.
+class CreditMenu : public Menu {
+ public:
+  explicit CreditMenu(GLuint program);
+  void draw() override { drawAt(0.0f); }
+  // Draws the credits scrolled to `seconds` since they were opened.
+  void drawAt(float seconds);
+  void selectPrevious() override {}
+  void selectNext() override {}
+  Button* selectedControl() override { return nullptr; }
+};
+
+// The first five levels of the store, one row each: id "0", "1", ... names the level index.
+class TimeAttackMenu : public TextMenu {
+ public:
+  TimeAttackMenu(GLuint program, GLuint textProgram, const GameDataStore& store);
+
+  const GameDataStore& store;
+};
+
+// One page per level with its best five times; Left and Right page with wrap-around.
+class HighscoreMenu : public TextMenu {
+ public:
+  HighscoreMenu(GLuint program, GLuint textProgram, const GameDataStore& store);
+  void draw() override;
+
+  // Builds the page of level i from the store as it is now.
+  void showLevel(int i);
+  void previousLevel();
+  void nextLevel();
+
+  int currentLevel = 0;
+  Panel leftArrow;
+  Panel rightArrow;
+  const GameDataStore& store;
+};
+
+// Ids: "resume", "mainmenu", "exit".
+class BreakMenu : public TextMenu {
+ public:
+  BreakMenu(GLuint program, GLuint textProgram);
+  void draw() override { drawText(true); }
+};
+
+// The race time above the name box.
+class FinishMenu : public TextMenu {
+ public:
+  FinishMenu(GLuint program, GLuint textProgram);
+  // Whatever the flag: the text layer centred, then the name box.
+  void drawText(bool centred) override;
+  // Shows the given time text; the menu keeps its own copy.
+  void setTime(const std::string& time);
+
+  TextBox nameBox;
+};
+
+// Ids: "tryagain", "mainmenu", "exit".
+class GameOverMenu : public TextMenu {
+ public:
+  GameOverMenu(GLuint program, GLuint textProgram);
+  void draw() override { drawText(true); }
+};
