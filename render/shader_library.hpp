@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-enum ShaderSlot : int {
+// Scoped, so that slot names such as Shield or Text never clash with the classes
+// of the same name.
+enum class ShaderSlot : int {
   Std = 0,
   Skybox = 1,
   Text = 2,
@@ -25,9 +27,9 @@ enum ShaderSlot : int {
 };
 
 struct ShaderProgram {
-  GLuint vertexShader = 0;
-  GLuint fragmentShader = 0;
-  GLuint program = 0;
+  GLuint vertexShader = 0;    // from the first file of the pair
+  GLuint fragmentShader = 0;  // from the second file
+  GLuint program = 0;         // the linked program, what glUseProgram takes
 };
 
 class ShaderLibrary {
@@ -37,8 +39,14 @@ class ShaderLibrary {
   static void loadAll();
   // The program of a slot, or null when the slot is out of range.
   static ShaderProgram* program(int slot);
+  static ShaderProgram* program(ShaderSlot slot) { return program(static_cast<int>(slot)); }
+  // Deletes every program and its two shaders; the records are freed, the slots stay.
   static void releaseAll();
 };
 
+// Compiles one source file ("shader\std.vert"); a missing file compiles as empty
+// source. A compile failure prints the driver's log and ends the process.
 GLuint compileShaderFile(const std::string& path, GLenum type);
+// Attaches both shaders, binds the output names to colour numbers 0, 1, ... in
+// order and links; stores the program into the record. A link failure ends the process.
 bool linkShaderProgram(ShaderProgram& record, const std::vector<std::string>& outputs);

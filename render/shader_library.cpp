@@ -1,0 +1,148 @@
+// Builds the game's GLSL programs from their source files and keeps them for the
+// whole run. Failures print the driver's log and end the program: nothing can draw without them.
+#include "render/shader_library.hpp"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "foundation/host_path.hpp"
+
+namespace {
+
+// Owned records, indexed by slot; the vector itself lives until static destruction.
+std::vector<ShaderProgram*> programs;
+
+struct ProgramSource {
+  ShaderSlot slot;
+  const char* vertexPath;
+  const char* fragmentPath;
+  bool sceneOutputs;  // "mbControll" as second output beside "fragColor"
+};
+
+// In build order; the slot order differs.
+const ProgramSource BUILD_ORDER[ShaderLibrary::SLOT_COUNT] = {
+    {ShaderSlot::Std, "shader\\std.vert", "shader\\std.frag", true},
+    {ShaderSlot::Partikel, "shader\\partikelShader.vert", "shader\\partikelShader.frag", true},
+    {ShaderSlot::Skybox, "shader\\skybox.vert", "shader\\skybox.frag", true},
+    {ShaderSlot::Text, "shader\\text.vert", "shader\\text.frag", false},
+    {ShaderSlot::StreamShader, "shader\\streamshader.vert", "shader\\streamshader.frag", false},
+    {ShaderSlot::Line, "shader\\line.vert", "shader\\line.frag", false},
+    {ShaderSlot::Shield, "shader\\shield.vert", "shader\\shield.frag", true},
+    {ShaderSlot::Glow, "shader\\glow.vert", "shader\\glow.frag", false},
+    {ShaderSlot::GlowMask, "shader\\glowmask.vert", "shader\\glowmask.frag", true},
+    {ShaderSlot::MotionBlur, "shader\\motionBlur.vert", "shader\\motionBlur.frag", false},
+    {ShaderSlot::TextureMenu, "shader\\textureMenuShader.vert", "shader\\textureMenuShader.frag", false},
+    {ShaderSlot::FbCopy, "shader\\fbCopy.vert", "shader\\fbCopy.frag", false},
+    {ShaderSlot::ToneMap, "shader\\fbCopy.vert", "shader\\toneMap.frag", false},
+    {ShaderSlot::AdaptLum, "shader\\fbCopy.vert", "shader\\adaptLum.frag", false},
+};
+
+std::string readWholeFile(const std::string& path) {
+  std::string text;
+  std::FILE* file = openGameFile(path, "rb");
+  if (!file) return text;
+  char chunk[4096];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+  std::fclose(file);
+  return text;
+}
+
+// The message must stay readable before the console closes, so a player at a
+// terminal confirms it; without a terminal (a launcher, a test) nothing waits.
+[[noreturn]] void pauseAndExit() {
+  std::fflush(stdout);
+  if (isatty(STDIN_FILENO)) {
+    std::printf("Weiter mit der Eingabetaste . . .");
+    std::fflush(stdout);
+    int c;
+    do {
+      c = std::getchar();
+    } while (c != '\n' && c != EOF);
+  }
+  std::exit(1);
+}
+
+}  // namespace
+
+GLuint compileShaderFile(const std::string& path, GLenum type) {
+  const std::string source = readWholeFile(path);
+  const GLchar* text = source.c_str();
+  const GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint status = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+  if (status != 0 && glIsShader(shader)) {
+    std::printf("Shader erfolgreich geladen : %s\n", path.c_str());
+    return shader;
+  }
+  GLint length = 0;
+  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  std::string log(length > 0 ? static_cast<std::size_t>(length) : 0, ' ');
+  GLsizei written = 0;
+  if (length > 0) glGetShaderInfoLog(shader, length, &written, &log[0]);
+  log.resize(static_cast<std::size_t>(written));
+  std::printf("Shader Compile Fehler in Datei : %s\n\n", path.c_str());
+  std::printf("%s\n", log.c_str());
+  pauseAndExit();
+}
+
+bool linkShaderProgram(ShaderProgram& record, const std::vector<std::string>& outputs) {
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, record.vertexShader);
+  glAttachShader(program, record.fragmentShader);
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    glBindFragDataLocation(program, static_cast<GLuint>(i), outputs[i].c_str());
+  }
+  glLinkProgram(program);
+  GLint status = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &status);
+  if (status != 0 && glIsProgram(program)) {
+    record.program = program;
+    std::printf("Shader erfolgreich gelinkt\n");
+    return true;
+  }
+  GLint length = 0;
+  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+  std::string log(length > 0 ? static_cast<std::size_t>(length) : 0, ' ');
+  GLsizei written = 0;
+  if (length > 0) glGetProgramInfoLog(program, length, &written, &log[0]);
+  log.resize(static_cast<std::size_t>(written));
+  std::printf("Shader Program Link Fehler\n\n");
+  std::printf("%s\n", log.c_str());
+  pauseAndExit();
+}
+
+void ShaderLibrary::loadAll() {
+  programs.resize(SLOT_COUNT, nullptr);
+  const std::vector<std::string> plainOutputs = {"fragColor"};
+  const std::vector<std::string> sceneOutputs = {"fragColor", "mbControll"};
+  for (const ProgramSource& source : BUILD_ORDER) {
+    auto* record = new ShaderProgram;
+    record->vertexShader = compileShaderFile(source.vertexPath, GL_VERTEX_SHADER);
+    record->fragmentShader = compileShaderFile(source.fragmentPath, GL_FRAGMENT_SHADER);
+    linkShaderProgram(*record, source.sceneOutputs ? sceneOutputs : plainOutputs);
+    ShaderProgram*& slot = programs[static_cast<int>(source.slot)];
+    delete slot;  // a second build replaces the record; its GL objects were released before
+    slot = record;
+  }
+}
+
+ShaderProgram* ShaderLibrary::program(int slot) {
+  if (slot < 0 || static_cast<std::size_t>(slot) >= programs.size()) return nullptr;
+  return programs[static_cast<std::size_t>(slot)];
+}
+
+void ShaderLibrary::releaseAll() {
+  for (ShaderProgram*& record : programs) {
+    if (!record) continue;
+    glDeleteProgram(record->program);
+    glDeleteShader(record->vertexShader);
+    glDeleteShader(record->fragmentShader);
+    delete record;
+    record = nullptr;
+  }
+}

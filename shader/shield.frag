@@ -1,0 +1,76 @@
+#version 130
+// The shield: a faint energy shell, brighter at its silhouette, that flares up
+// around each recent wall contact by its intensity, and glints where suns catch it.
+// Drawn additively; a collapse drives "emit" up to flood the whole shell.
+
+in vec3 shellPosition;
+in vec3 worldPosition;
+in vec3 worldNormal;
+in vec3 worldTangent;
+in vec3 eyePosition;
+in vec2 uv;
+
+uniform vec3 lightPosition[5];
+uniform vec4 diffuseColor;
+uniform vec4 specColor;
+uniform float ref;
+uniform float spec;
+uniform float hard;
+uniform float alpha;
+uniform float emit;
+uniform sampler2D texture_color;
+uniform sampler2D texture_normal;
+uniform vec3 collisionPoints[30];
+uniform float collisionIntense[30];
+uniform int depthMask;
+
+out vec4 fragColor;
+out vec4 mbControll;
+
+const vec3 HIT_COLOUR = vec3(0.55, 0.9, 1.0);
+const float HIT_RADIUS = 0.7;
+
+void main() {
+  if (depthMask == 1) {
+    fragColor = vec4(0.0);
+    mbControll = vec4(0.0);
+    return;
+  }
+  vec3 n = normalize(worldNormal);
+  vec3 v = normalize(eyePosition - worldPosition);
+  // Seen from inside as well as outside.
+  if (dot(n, v) < 0.0) n = -n;
+  vec3 t = worldTangent - n * dot(n, worldTangent);
+  t = dot(t, t) > 1e-12 ? normalize(t) : normalize(cross(n, abs(n.x) < 0.9 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0)));
+  vec3 cells = mat3(t, cross(n, t), n) * (texture(texture_normal, uv).xyz * 2.0 - 1.0);
+  cells = dot(cells, cells) > 1e-12 ? normalize(cells) : n;
+
+  vec4 pattern = texture(texture_color, uv) * vec4(diffuseColor.rgb, 1.0);
+  float facing = max(dot(n, v), 0.0);
+  float fresnel = pow(1.0 - facing, 2.5);
+
+  float hit = 0.0;
+  for (int i = 0; i < 30; ++i) {
+    float intensity = collisionIntense[i];
+    if (intensity <= 0.0) continue;
+    vec3 d = shellPosition - collisionPoints[i];
+    hit += intensity * exp(-dot(d, d) / (HIT_RADIUS * HIT_RADIUS));
+  }
+
+  float glint = 0.0;
+  float exponent = max(hard, 1.0);
+  for (int i = 0; i < 5; ++i) {
+    if (lightPosition[i] == vec3(0.0)) continue;
+    vec3 l = normalize(lightPosition[i] - worldPosition);
+    glint += pow(max(dot(cells, normalize(l + v)), 0.0), exponent);
+  }
+
+  vec3 colour = pattern.rgb * ref * (0.04 + 0.5 * fresnel)
+              + HIT_COLOUR * pattern.rgb * hit * 3.0
+              + HIT_COLOUR * hit * hit
+              + specColor.rgb * spec * glint
+              + pattern.rgb * emit * 0.01;
+  fragColor = vec4(colour, alpha * pattern.a);
+  // Adds nothing to the blur control: the shield travels with the camera.
+  mbControll = vec4(0.0);
+}

@@ -1,0 +1,55 @@
+#version 130
+// Final HDR pass: the scene colour is exposed by the adapted luminance
+// ("middleGrey" over the adapted value) and compressed with an extended Reinhard
+// curve whose white point is "maxLuminance"; the blurred glow adds whatever lies
+// above "glowThreshold". The six switches select the debug views; what is
+// switched on is summed.
+
+in vec2 uv;
+
+uniform float middleGrey;
+uniform float maxLuminance;
+uniform float glowThreshold;
+uniform int showAlpha;
+uniform int showGlowAlpha;
+uniform int showColor;
+uniform int showGlow;
+uniform int showToneMappedColor;
+uniform int showToneMappedGlow;
+uniform sampler2D texture;
+uniform sampler2D glowTexture;
+uniform sampler2D lumTexture;
+
+out vec4 fragColor;
+
+const vec3 LUMA = vec3(0.2126, 0.7152, 0.0722);
+const float MIN_ADAPTED = 0.08;  // a dark hall is not blown up beyond 7.5x
+
+vec3 compress(vec3 colour, float exposure) {
+  float luminance = dot(colour, LUMA);
+  if (luminance <= 0.0) return vec3(0.0);
+  float scaled = luminance * exposure;
+  float white = max(maxLuminance, 1e-3);
+  float mapped = scaled * (1.0 + scaled / (white * white)) / (1.0 + scaled);
+  return colour * (mapped / luminance);
+}
+
+void main() {
+  vec4 scene = texture2D(texture, uv);
+  // The glow image is the sum of three blurred resolutions.
+  vec4 glow = texture2D(glowTexture, uv) / 3.0;
+  float adapted = dot(texture2D(lumTexture, vec2(0.5)).rgb, LUMA);
+  if (isnan(adapted) || isinf(adapted)) adapted = middleGrey;
+  float exposure = middleGrey / max(adapted, MIN_ADAPTED);
+
+  vec3 bright = max(glow.rgb * exposure - vec3(glowThreshold), vec3(0.0));
+
+  vec3 result = vec3(0.0);
+  if (showAlpha == 1) result += vec3(scene.a);
+  if (showGlowAlpha == 1) result += vec3(glow.a);
+  if (showColor == 1) result += scene.rgb;
+  if (showGlow == 1) result += glow.rgb;
+  if (showToneMappedColor == 1) result += compress(max(scene.rgb, vec3(0.0)), exposure);
+  if (showToneMappedGlow == 1) result += compress(bright, 1.0);
+  fragColor = vec4(result, 1.0);
+}
