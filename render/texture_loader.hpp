@@ -6,12 +6,21 @@
 
 #include <string>
 
+// The filters the rule gives; 0 leaves that filter as it is.
+struct TextureFilter {
+  GLint magnification = 0;
+  GLint minification = 0;
+};
+
 class TextureLoader {
  public:
   // Writes a new texture name into `texture` on success; leaves it unchanged on failure.
-  // Texture names are held as int; -1 means none.
+  // Texture names are held as int; -1 means none. The first row of the picture
+  // is at texture coordinate t = 0. The texture stays bound on the active unit.
   static void load(const std::string& path, int& texture);
   // Filters of the texture bound to GL_TEXTURE_2D on the active unit; postProcessing
   // is true for frame-buffer textures sampled by a post-processing pass.
   static void applyFilter(bool postProcessing);
+  // The rule itself, for given switch values.
+  static TextureFilter filterRule(int textureMode, int mipmapMode, bool postProcessing);
 };
