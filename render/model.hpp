@@ -1,0 +1,159 @@
+// Mesh models read from model files: a tree of sub-objects with their own
+// transforms, materials and GL buffers, drawn lit into the scene and flat into the glow.
+#pragma once
+
+#include <GL/glew.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/frame_context.hpp"
+#include "foundation/matrix4.hpp"
+#include "render/drawable_object.hpp"
+#include "render/shader_library.hpp"
+
+class btCollisionShape;
+class btRigidBody;
+
+// Surface values of one sub-object, uploaded as a unit before it is drawn.
+struct Material {
+  float diffuseColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  float specColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  float ref = 0.0f;
+  float spec = 0.0f;
+  float hard = 0.0f;
+  float alpha = 0.0f;
+  float emit = 0.0f;  // the shield's collapse raises it while racing
+  int colorTexture = -1;   // -1: none; the surface then takes its colour from diffuseColor alone
+  int normalTexture = -1;
+
+  // Uploads the values into `program` (which must be in use) and binds the
+  // colour map on unit 0 and, when the program samples one, the normal map on unit 1.
+  void apply(GLuint program) const;
+};
+
+// One "MESH" block of a model file with its children. Owns its GL objects until
+// releaseGL; destroying the record frees the name and the children only.
+class SubObject {
+ public:
+  SubObject() = default;
+  SubObject(const SubObject&) = delete;
+  SubObject& operator=(const SubObject&) = delete;
+
+  std::string name;
+  Matrix4 transform;            // relative to the parent
+  SubObject* parent = nullptr;  // null at the top level
+  std::vector<std::unique_ptr<SubObject>> children;
+  int childCount = -1;
+  int indexCount = 0;
+  Material material;
+  GLuint positionBuffer = 0;
+  GLuint normalBuffer = 0;
+  GLuint glowPositionBuffer = 0;
+  GLuint glowIndexBuffer = 0;
+  GLuint indexBuffer = 0;
+  GLuint texCoordBuffer = 0;
+  GLuint tangentBuffer = 0;
+  GLuint vertexArray = 0;
+  GLuint glowVertexArray = 0;
+  GLint mainProgram = -1;
+  GLint glowProgram = 0;
+  float radius = 0.0f;  // farthest vertex from the own origin, before the transform
+  bool released = false;
+  // Client-side copies for the array drawing mode.
+  std::vector<std::uint32_t> indices, glowIndices;
+  std::vector<float> positions, glowPositions;  // 4 floats per vertex
+  std::vector<float> tangents;                  // 3
+  std::vector<float> normals;                   // 3
+  std::vector<float> texCoords;                 // 2
+
+  // Draws this sub-object and its children under the world matrix of the parent.
+  // drawLit needs mainProgram in use, drawGlow glowProgram.
+  void drawLit(const Matrix4& parentMatrix);
+  void drawGlow(const Matrix4& parentMatrix);
+  // Deletes the GL objects, textures and client-side copies, also of the children.
+  void releaseGL();
+};
+
+// A drawable made of sub-objects. Subclasses (the ship, suns, health boxes) are
+// loaded through loadModelFileAs with their own class.
+class Model : public DrawableObject {
+ public:
+  Model() = default;
+  Model(const Model&) = delete;
+  Model& operator=(const Model&) = delete;
+  // Frees the sub-object records; GL objects are released separately (releaseGL).
+  virtual ~Model() = default;
+
+  btCollisionShape* collisionShape = nullptr;  // not owned; set with the physics body
+  btRigidBody* rigidBody = nullptr;            // not owned here
+  float mass = 0.0f;
+  Matrix4 transform;      // placement in the world
+  bool released = false;  // GL objects deleted; a released model draws nothing
+  std::vector<std::unique_ptr<SubObject>> roots;
+  GLuint mainProgram = 0;  // lit pass
+  GLuint glowProgram = 0;  // glow pass
+
+  int rootCount() const { return static_cast<int>(roots.size()); }
+
+  // Lit pass with mainProgram.
+  void draw(const Matrix4& camera, const Matrix4& projection, const Lights& lights) override;
+  // Glow pass with glowProgram; the lights are not used.
+  void drawGlow(const Matrix4& camera, const Matrix4& projection, const Lights& lights) override;
+  // The lit pass into the program in use (the shield draws its shell through its own program).
+  void drawLit(const Matrix4& camera, const Matrix4& projection, const Lights& lights);
+  // The first sub-object of this name, depth first in file order; null when none.
+  SubObject* findSubObject(const std::string& name) const;
+  // Marks the model released and deletes the GL objects of every sub-object.
+  void releaseGL();
+};
+
+// Reads a model file into `model` (its roots and both programs). False, with a
+// line on standard error, when the file cannot be opened or holds no sub-object.
+bool loadModelInto(Model& model, const std::string& path, GLuint glowProgram, GLuint mainProgram);
+
+// The model of a file as an object of class T (Model or a subclass), or null.
+template <class T>
+T* loadModelFileAs(const std::string& path, GLuint glowProgram, GLuint mainProgram) {
+  T* object = new T();
+  if (!loadModelInto(*object, path, glowProgram, mainProgram)) {
+    delete object;
+    return nullptr;
+  }
+  return object;
+}
+
+// A model file as a plain Model, or null when it cannot be opened.
+Model* loadModelFile(const std::string& path, GLuint glowProgram, GLuint mainProgram);
+
+// The fixed models, with the standard lit program and the glow mask. The class
+// is a template parameter so that this header needs no game-object header; call
+// them as loadShipModel() where objects/raumschiff.hpp (or sun.hpp, live_box.hpp) is included.
+class Raumschiff;
+class LiveBox;
+class Sun;
+
+inline GLuint standardProgram(ShaderSlot slot) {
+  const ShaderProgram* record = ShaderLibrary::program(slot);
+  return record ? record->program : 0;
+}
+
+template <class Ship = Raumschiff>
+Ship* loadShipModel() {
+  return loadModelFileAs<Ship>("data\\starship_out.txt", standardProgram(ShaderSlot::GlowMask),
+                               standardProgram(ShaderSlot::Std));
+}
+
+template <class Box = LiveBox>
+Box* loadLiveBoxModel() {
+  return loadModelFileAs<Box>("data\\healtbox.txt", standardProgram(ShaderSlot::GlowMask),
+                              standardProgram(ShaderSlot::Std));
+}
+
+template <class Star = Sun>
+Star* loadSunModel() {
+  return loadModelFileAs<Star>("data\\sonne.txt", standardProgram(ShaderSlot::GlowMask),
+                               standardProgram(ShaderSlot::Std));
+}
