@@ -1,0 +1,79 @@
+// A machine whose audio device cannot be opened: the sound controller says so in
+// one line and goes on with a silent output that still plays sounds in real time.
+#include <AL/alut.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/test_platform.hpp"
+#include "sound/silent_output.hpp"
+#include "sound/sound_controller.hpp"
+#include "sound_fixtures.hpp"
+
+namespace {
+
+TEST(SoundFallback, AnUnopenableDeviceFallsBackToSilentOutput) {
+  // The only driver allowed writes into a path below a plain file, which no
+  // one can create: opening the default device fails on any machine.
+  const std::string base = "/tmp/streamflight-fallback-" + std::to_string(getpid());
+  std::ofstream(base + ".file") << "not a folder\n";
+  std::ofstream(base + ".conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << base
+                                << ".file/capture.wav\n";
+  unsetenv("ALSOFT_DRIVERS");
+  setenv("ALSOFT_CONF", (base + ".conf").c_str(), 1);
+
+  soundtest::AudioFolder folder;
+  platform::installTestBackend(false);
+  const std::string expected =
+      "initialisire sound controller (openAL)\n"
+      "kein Audiogerät gefunden: der Ton wird stumm ausgegeben\n";
+
+  testing::internal::CaptureStdout();
+  const bool ok = SoundController::init();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(SilentOutput::isOpen());
+
+  {
+    SoundController sound;
+    testing::internal::CaptureStdout();
+    sound.loadEffects();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+    // The 0.3 s start sound is mixed at the pace of a real device: not done at
+    // once, done within a few seconds.
+    const auto started = std::chrono::steady_clock::now();
+    sound.startEngine();
+    sound.update();
+    EXPECT_EQ(sound.engineState, SoundController::ENGINE_STARTING);
+    for (int i = 0; i < 300 && sound.engineState == SoundController::ENGINE_STARTING; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      sound.update();
+    }
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(sound.engineState, SoundController::ENGINE_RUNNING);
+    EXPECT_GE(took, 0.25);
+    sound.release();
+  }
+  EXPECT_EQ(alutExit(), AL_TRUE);
+
+  // A second start-up in the same process finds the silent output again.
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(SoundController::init());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
+  alutExit();
+  SilentOutput::close();
+  EXPECT_FALSE(SilentOutput::isOpen());
+
+  std::remove((base + ".file").c_str());
+  std::remove((base + ".conf").c_str());
+}
+
+}  // namespace
