@@ -1,0 +1,65 @@
+// The player's ship: a model with a rigid body, steered by forces and torques in its
+// own frame, carrying the shield energy and tilting its engines and axes while steered.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "render/model.hpp"
+
+class btMatrix3x3;
+class btVector3;
+
+class Raumschiff : public Model {
+ public:
+  // The eight tilt counters, in the order they are stored. Each runs 0..3: 1 turns its
+  // part out, 3 turns it back, 0 is at rest.
+  enum TiltCounter {
+    LeftEngineDown,
+    RightEngineDown,
+    LeftEngineUp,
+    RightEngineUp,
+    LeftAxisNegative,
+    LeftAxisPositive,
+    RightAxisNegative,
+    RightAxisPositive,
+    TiltCounterCount
+  };
+
+  // Start values and part lookup; sets the damping once the body exists.
+  void reset();
+  // Once per race frame, before the physics step: damping, automatic thrust while in a
+  // tunnel, and one step of the tilt animation.
+  void update();
+
+  // Steering, called by the keyboard polling; the effect lands in the next physics step.
+  void accelerate();
+  void brake();
+  void rollLeft();
+  void rollRight();
+  void yawLeft();
+  void yawRight();
+  void pitchDown();
+  void pitchUp();
+
+  // Shield energy 0..100; the race step changes it, the HUD and scene pass read it.
+  float energy = 50.0f;
+  // True while inside a tunnel: only the race step's gate pass sets and clears it.
+  bool engineOn = false;
+  // Set by brake, consumed by the next update.
+  bool braking = false;
+  // Movable parts of the ship's own model, not owned; null when the model lacks them.
+  SubObject* leftEngine = nullptr;
+  SubObject* rightEngine = nullptr;
+  SubObject* leftAxis = nullptr;
+  SubObject* rightAxis = nullptr;
+  std::array<std::int32_t, TiltCounterCount> tiltCounters{};
+
+ private:
+  btMatrix3x3 wakeAndGetBasis();
+  void push(const btVector3& forceInShipFrame);
+  void turn(const btVector3& torqueInShipFrame);
+  void requestTilt(TiltCounter counter);
+  void setDamping(float linear, float angular);
+  SubObject* partOf(TiltCounter counter) const;
+};
