@@ -189,3 +189,52 @@ TEST(StreamTunnel, SetColorReadsThreeHexPairs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Level, LoadHandsTheHeadersToItsTunnelsAndKeepsTheMusic) {
+  Level level;
+  testing::internal::CaptureStdout();
+  level.load(LEVELS + "grouping.txt");
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(level.path, LEVELS + "grouping.txt");
+  ASSERT_EQ(level.tunnels.size(), 2u);
+  const StreamTunnel& first = *level.tunnels[0];
+  EXPECT_EQ(first.name, "First Tube");
+  EXPECT_EQ(first.refPointCount, 3);
+  ASSERT_EQ(first.refPoints.size(), 3u);
+  EXPECT_EQ(first.refPoints[1].z, 10.0f);
+  EXPECT_EQ(first.subdivisionPasses, 0);
+  EXPECT_EQ(first.textureFile, "data\\tunnel_a.png");
+  EXPECT_FLOAT_EQ(first.lineColor[0], 1.0f);
+  EXPECT_FLOAT_EQ(first.lineColor[1], 128 / 255.0f);
+  EXPECT_FLOAT_EQ(first.lineColor[2], 0.0f);
+  EXPECT_EQ(first.lineColor[3], 1.0f);
+  EXPECT_EQ(first.lumFactor, 1.5f);
+  const StreamTunnel& second = *level.tunnels[1];
+  EXPECT_EQ(second.name, "  Second  Tube");
+  EXPECT_EQ(second.refPointCount, 2);
+  EXPECT_EQ(second.subdivisionPasses, 1);
+  EXPECT_FLOAT_EQ(second.lineColor[2], 1.0f);
+
+  EXPECT_EQ(level.musicFiles, (std::vector<std::string>{"data\\audio\\first.wav", "data\\audio\\second.wav"}));
+  EXPECT_EQ(level.musicGains, (std::vector<float>{0.4f, 0.8f}));
+  EXPECT_TRUE(level.obstacles.empty());
+
+  level.clear();
+  EXPECT_TRUE(level.tunnels.empty());
+  EXPECT_TRUE(level.musicFiles.empty());
+  EXPECT_TRUE(level.musicGains.empty());
+}
+
+TEST(Level, MissingFileLeavesTheLevelEmptySilently) {
+  Level level;
+  testing::internal::CaptureStdout();
+  level.load("data\\levels\\does_not_exist.txt");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(level.path, "data\\levels\\does_not_exist.txt");
+  EXPECT_TRUE(level.tunnels.empty());
+  EXPECT_TRUE(level.sunPositions.empty());
+}
+
+}  // namespace
