@@ -1,0 +1,280 @@
+// Menus drawn under a real GL context with the game's pictures, fonts and programs:
+// the selected main-menu button slides right with its on-picture, text is centred
+// from the second draw on, selected rows are underlined, the credits scroll.
+#include "ui/game_menus.hpp"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "gl_context.hpp"
+#include "render/shader_library.hpp"
+
+namespace {
+
+const float WHITE[4] = {1, 1, 1, 1};
+
+GLuint buildProgram(const char* vertex, const char* fragment) {
+  testsupport::glContext();
+  ShaderProgram record;
+  record.vertexShader = compileShaderFile(vertex, GL_VERTEX_SHADER);
+  record.fragmentShader = compileShaderFile(fragment, GL_FRAGMENT_SHADER);
+  linkShaderProgram(record, {"fragColor"});
+  return record.program;
+}
+
+GLuint pictureProgram() {
+  static const GLuint program = buildProgram("shader\\textureMenuShader.vert", "shader\\textureMenuShader.frag");
+  return program;
+}
+
+GLuint textProgram() {
+  static const GLuint program = buildProgram("shader\\text.vert", "shader\\text.frag");
+  return program;
+}
+
+// The 1024 x 768 screen as an off-screen target, cleared to black.
+class Screen {
+ public:
+  Screen() {
+    testsupport::glContext();
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &colour_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1024, 768);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+    glViewport(0, 0, 1024, 768);
+    clear();
+  }
+  ~Screen() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo_);
+    glDeleteRenderbuffers(1, &colour_);
+  }
+  void clear() {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  // RGBA pixels, row 0 at the bottom.
+  std::vector<unsigned char> pixels() const {
+    std::vector<unsigned char> rgba(1024 * 768 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+  }
+
+ private:
+  GLuint fbo_ = 0;
+  GLuint colour_ = 0;
+};
+
+struct Rect {
+  int x0, y0, x1, y1;  // [x0, x1) x [y0, y1)
+};
+
+// The RGB values inside a rectangle.
+std::vector<unsigned char> crop(const std::vector<unsigned char>& rgba, Rect r) {
+  std::vector<unsigned char> out;
+  for (int y = r.y0; y < r.y1; ++y)
+    for (int x = r.x0; x < r.x1; ++x)
+      for (int c = 0; c < 3; ++c) out.push_back(rgba[(y * 1024 + x) * 4 + c]);
+  return out;
+}
+
+// Whether a rectangle holds a near-white pixel: the menus print white over dark pictures.
+bool anyLit(const std::vector<unsigned char>& rgba, Rect r) {
+  for (int y = r.y0; y < r.y1; ++y) {
+    for (int x = r.x0; x < r.x1; ++x) {
+      const unsigned char* p = &rgba[(y * 1024 + x) * 4];
+      if (std::min({p[0], p[1], p[2]}) > 150) return true;
+    }
+  }
+  return false;
+}
+
+// Columns [first, last] holding near-white pixels inside a rectangle; -1 when none.
+std::pair<int, int> litColumns(const std::vector<unsigned char>& rgba, Rect r) {
+  int first = -1, last = -1;
+  for (int x = r.x0; x < r.x1; ++x) {
+    if (anyLit(rgba, Rect{x, r.y0, x + 1, r.y1})) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  }
+  return {first, last};
+}
+
+// What one picture looks like on its own at a given rectangle.
+std::vector<unsigned char> pictureAlone(int texture, float x, float y, float w, float h) {
+  Screen screen;
+  Panel panel(pictureProgram(), x, y, w, h);
+  panel.texture = texture;
+  glUseProgram(pictureProgram());
+  glUniformMatrix4fv(glGetUniformLocation(pictureProgram(), "persp"), 1, GL_FALSE, menuProjection.data());
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  panel.draw(Matrix4::scalar(1.0f));
+  glDisable(GL_BLEND);
+  glUseProgram(0);
+  panel.texture = -1;  // owned by the menu under test
+  return screen.pixels();
+}
+
+class MenuDrawing : public testing::Test {
+ protected:
+  void SetUp() override {
+    pictureProgram();
+    textProgram();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+  }
+  void TearDown() override { EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)); }
+};
+
+TEST_F(MenuDrawing, SelectedMainMenuButtonSlidesRightShowingItsOnPicture) {
+  MainMenu menu(pictureProgram());
+  const auto& championship = static_cast<const ImageButton&>(*menu.controls[0]);
+  const auto& timeattack = static_cast<const ImageButton&>(*menu.controls[1]);
+  ASSERT_NE(championship.onTexture, -1);
+  ASSERT_NE(timeattack.offTexture, -1);
+
+  Screen screen;
+  menu.draw();
+  const std::vector<unsigned char> drawn = screen.pixels();
+
+  // Rows of each button that no other button covers.
+  const Rect firstRow{0, 601, 1024, 735};
+  const Rect secondRow{0, 466, 1024, 568};
+  EXPECT_EQ(crop(drawn, firstRow), crop(pictureAlone(championship.onTexture, 242, 568, 747, 167), firstRow));
+  EXPECT_EQ(crop(drawn, secondRow), crop(pictureAlone(timeattack.offTexture, 42, 433, 747, 167), secondRow));
+  EXPECT_TRUE(anyLit(drawn, firstRow));
+
+  menu.selectNext();
+  screen.clear();
+  menu.draw();
+  const std::vector<unsigned char> moved = screen.pixels();
+  EXPECT_EQ(crop(moved, firstRow), crop(pictureAlone(championship.offTexture, 42, 568, 747, 167), firstRow));
+  EXPECT_EQ(crop(moved, secondRow), crop(pictureAlone(timeattack.onTexture, 242, 433, 747, 167), secondRow));
+}
+
+TEST_F(MenuDrawing, CentredTextIsCentredFromTheSecondDrawOn) {
+  TextRenderer font;
+  font.init(textProgram(), 24, "data\\EUR_E__B_sfm.ttf");
+  TextButton button(textProgram(), 512, 400, 1, 1, "", "Go to Mainmenu", &font);
+  const Rect band{0, 395, 1024, 430};
+  Screen screen;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+  button.drawText(Matrix4(), true);
+  const int width = button.textWidth;
+  ASSERT_GT(width, 100);
+  const std::pair<int, int> first = litColumns(screen.pixels(), band);
+  EXPECT_NEAR(first.first, 512, 2);
+  EXPECT_LE(first.second, 512 + width);
+
+  screen.clear();
+  button.drawText(Matrix4(), true);
+  const std::pair<int, int> second = litColumns(screen.pixels(), band);
+  EXPECT_NEAR(second.first, 512 - width / 2, 2);
+  EXPECT_NEAR(second.second, 512 - width / 2 + width, 4);
+  EXPECT_EQ(button.textWidth, width);
+
+  screen.clear();
+  button.drawText(Matrix4(), false);
+  EXPECT_NEAR(litColumns(screen.pixels(), band).first, 512, 2);
+  glDisable(GL_BLEND);
+}
+
+TEST_F(MenuDrawing, SelectedTextButtonIsUnderlined) {
+  TextRenderer font;
+  font.init(textProgram(), 24, "data\\EUR_E__B_sfm.ttf");
+  TextButton button(textProgram(), 300, 400, 1, 1, "", "Continue", &font);
+  // The underscores lie below the text: between y - 5 and the line itself.
+  const Rect belowLine{0, 380, 1024, 399};
+  Screen screen;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  button.drawText(Matrix4(), false);
+  EXPECT_FALSE(anyLit(screen.pixels(), belowLine));
+
+  button.selected = true;
+  screen.clear();
+  button.drawText(Matrix4(), false);
+  const std::pair<int, int> line = litColumns(screen.pixels(), belowLine);
+  EXPECT_NEAR(line.first, 295, 3);
+  // The underscores stand edge to edge, (width / 9 + 2) of them.
+  TextRenderer measure;
+  measure.init(textProgram(), 24, "data\\EUR_E__B_sfm.ttf");
+  const std::string underline = TextButton::underlineFor(button.textWidth);
+  const int underlineWidth = measure.drawText(underline.c_str(), 0, 700, WHITE, false);
+  EXPECT_EQ(underline.size(), static_cast<size_t>(button.textWidth / 9 + 2));
+  EXPECT_NEAR(line.second + 1, 295 + underlineWidth, 3);
+  glDisable(GL_BLEND);
+}
+
+TEST_F(MenuDrawing, LevelListRowsStartAtTheirXAndTheHeadlineIsCentred) {
+  GameDataStore store("data\\none.txt");
+  store.levels.clear();
+  store.highscores.clear();
+  store.levels.emplace_back("data\\a.txt", "ORION LOOP", 42);
+  store.levels.emplace_back("data\\b.txt", "NEBULA RUN", 7);
+  store.highscores.resize(2);
+  TimeAttackMenu menu(pictureProgram(), textProgram(), store);
+  Screen screen;
+  menu.drawText(false);
+  screen.clear();
+  menu.drawText(false);
+  const std::vector<unsigned char> drawn = screen.pixels();
+
+  const int headlineWidth = menu.headlineButton.textWidth;
+  const std::pair<int, int> headline = litColumns(drawn, Rect{170, 550, 850, 590});
+  EXPECT_NEAR(headline.first, 512 - headlineWidth / 2, 3);
+  EXPECT_NEAR(headline.second, 512 - headlineWidth / 2 + headlineWidth, 4);
+
+  // Row 0 at y 468, row 1 at 388: names from x 190, distances from x 720.
+  EXPECT_NEAR(litColumns(drawn, Rect{170, 470, 700, 490}).first, 190, 2);
+  EXPECT_NEAR(litColumns(drawn, Rect{700, 470, 860, 490}).first, 720, 2);
+  EXPECT_NEAR(litColumns(drawn, Rect{170, 390, 700, 410}).first, 190, 2);
+  // The first row is selected and underlined; the second is not.
+  EXPECT_TRUE(anyLit(drawn, Rect{185, 460, 300, 467}));
+  EXPECT_FALSE(anyLit(drawn, Rect{185, 380, 300, 387}));
+}
+
+TEST_F(MenuDrawing, CreditsScrollOncePerPeriod) {
+  CreditMenu menu(pictureProgram());
+  Screen screen;
+  auto at = [&](float seconds) {
+    screen.clear();
+    menu.drawAt(seconds);
+    return crop(screen.pixels(), Rect{170, 83, 855, 600});
+  };
+  const std::vector<unsigned char> start = at(0.0f), halfway = at(20.0f);
+  EXPECT_NE(start, halfway);
+  EXPECT_EQ(halfway, at(60.0f));
+  screen.clear();
+  menu.draw();
+  EXPECT_EQ(crop(screen.pixels(), Rect{170, 83, 855, 600}), start);
+}
+
+TEST_F(MenuDrawing, FinishMenuShowsTimeAndCentredName) {
+  FinishMenu menu(pictureProgram(), textProgram());
+  menu.setTime("01:23.47");
+  for (char c : std::string("ACE")) menu.nameBox.addChar(c);
+  Screen screen;
+  menu.drawText(false);
+  screen.clear();
+  menu.drawText(false);
+  const std::vector<unsigned char> drawn = screen.pixels();
+  const int nameWidth = menu.nameBox.textWidth;
+  ASSERT_GT(nameWidth, 0);
+  const std::pair<int, int> name = litColumns(drawn, Rect{300, 322, 720, 350});
+  EXPECT_NEAR(name.first, 261 + 251 - nameWidth / 2, 3);
+  const int timeWidth = static_cast<const TextButton&>(*menu.controls[0]).textWidth;
+  EXPECT_NEAR(litColumns(drawn, Rect{300, 432, 720, 455}).first, 512 - timeWidth / 2, 3);
+}
+
+}  // namespace
