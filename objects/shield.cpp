@@ -1,0 +1,76 @@
+// The shield: keeps the thirty latest wall contacts in the shell's own coordinates
+// and draws the shell additively with them; the collapse flare fades it out for good.
+#include "objects/shield.hpp"
+
+#include <algorithm>
+
+#include "foundation/debug_switches.hpp"
+#include "platform/window.hpp"
+#include "render/model.hpp"
+
+Shield::Shield(Model& shell) : hits(HIT_COUNT), model(&shell) {}
+
+void Shield::addHit(const Vector4& worldPoint) {
+  const double now = platform::getTime();
+  const Vector4 q = Matrix4::transform(Matrix4::inverse(model->transform), worldPoint);
+  hits.front() = ShieldHit{q.x, q.y, q.z, now};
+  // Stable, so that hits of the same frame keep their order.
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const ShieldHit& a, const ShieldHit& b) { return a.time < b.time; });
+}
+
+void Shield::collapse() {
+  if (collapsing) return;
+  collapsing = true;
+  collapseStart = platform::getTime();
+}
+
+void Shield::draw(const Matrix4& camera, const Matrix4& projection, const Lights& lights) {
+  if (hidden) return;
+  glDisable(GL_CULL_FACE);
+  if (!debugSwitches.transparencyOff) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDepthMask(GL_FALSE);
+  }
+  shellPass(camera, projection, lights);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+}
+
+void Shield::drawGlow(const Matrix4& camera, const Matrix4& projection, const Lights& lights) {
+  if (!hidden) draw(camera, projection, lights);
+}
+
+Shield::HitUniforms Shield::hitUniforms(double now) const {
+  HitUniforms u{};
+  for (int i = 0; i < HIT_COUNT; ++i) {
+    const ShieldHit& hit = hits[static_cast<std::size_t>(i)];
+    u.points[static_cast<std::size_t>(i * 3)] = hit.x;
+    u.points[static_cast<std::size_t>(i * 3 + 1)] = hit.y;
+    u.points[static_cast<std::size_t>(i * 3 + 2)] = hit.z;
+    u.intensities[static_cast<std::size_t>(i)] =
+        hit.time > now - HIT_DURATION ? static_cast<float>((HIT_DURATION - (now - hit.time)) * 2.0) : -1.0f;
+  }
+  return u;
+}
+
+void Shield::updateCollapse(double now) {
+  if (!collapsing) return;
+  const double emission = 1000.0 - (now - collapseStart) * 1000.0;
+  if (!model->roots.empty()) model->roots.front()->material.emit = static_cast<float>(emission);
+  if (emission < 0.0) hidden = true;
+}
+
+void Shield::shellPass(const Matrix4& camera, const Matrix4& projection, const Lights& lights) {
+  const double now = platform::getTime();
+  const HitUniforms u = hitUniforms(now);
+  updateCollapse(now);
+  glUseProgram(program);
+  glUniform3fv(glGetUniformLocation(program, "collisionPoints"), HIT_COUNT, u.points.data());
+  glUniform1fv(glGetUniformLocation(program, "collisionIntense"), HIT_COUNT, u.intensities.data());
+  glUniform1i(glGetUniformLocation(program, "depthMask"), 0);
+  model->drawLit(camera, projection, lights);
+  glUseProgram(0);
+}

@@ -1,0 +1,58 @@
+// The shield: a transparent shell around the ship that lights up where the ship
+// scrapes a wall, and flares up and fades out when the energy is gone.
+#pragma once
+
+#include <GL/glew.h>
+
+#include <array>
+#include <limits>
+#include <vector>
+
+#include "foundation/matrix4.hpp"
+#include "render/drawable_object.hpp"
+
+class Model;
+
+// One wall contact in the shell model's own coordinates, with its time.
+struct ShieldHit {
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  double time = std::numeric_limits<double>::min();  // long ago
+};
+
+class Shield : public DrawableObject {
+ public:
+  static constexpr int HIT_COUNT = 30;
+  // Seconds a hit stays lit, and seconds the collapse flare takes to fade.
+  static constexpr double HIT_DURATION = 0.5;
+
+  std::vector<ShieldHit> hits;  // exactly HIT_COUNT, sorted by time, oldest first
+  Model* model;                 // the shell, not owned; carries the ship's transform when drawn
+  bool collapsing = false;
+  bool hidden = false;  // the flare has ended: nothing is drawn any more
+  double collapseStart = 0.0;
+  GLuint program = 0;  // the shield program, also the shell model's lit program
+
+  explicit Shield(Model& shell);
+
+  // A contact point in world coordinates (w = 1) replaces the oldest hit.
+  void addHit(const Vector4& worldPoint);
+  // Starts the flare; only the first call has an effect.
+  void collapse();
+
+  void draw(const Matrix4& camera, const Matrix4& projection, const Lights& lights) override;
+  void drawGlow(const Matrix4& camera, const Matrix4& projection, const Lights& lights) override;
+
+  // The uniform values of the shell pass at a given time: the 30 points and, per
+  // point, 1 falling to 0 over half a second after the hit, -1 for older hits.
+  struct HitUniforms {
+    std::array<float, HIT_COUNT * 3> points;
+    std::array<float, HIT_COUNT> intensities;
+  };
+  HitUniforms hitUniforms(double now) const;
+  // While collapsing: the shell's emission at a given time (1000 falling to 0 in one
+  // second), stored into the shell's material; sets hidden once it is below zero.
+  void updateCollapse(double now);
+
+ private:
+  void shellPass(const Matrix4& camera, const Matrix4& projection, const Lights& lights);
+};
