@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -112,6 +113,14 @@ struct Capture {
       windowSum += w;
     }
     return 2.0 * std::sqrt(re * re + im * im) / windowSum;
+  }
+
+  // The strongest tone at hz in any short window that starts within [from, to):
+  // for a sound shorter than the span in which it may have started.
+  double peakToneAmplitude(double hz, double from, double to, double window = 0.05) const {
+    double peak = 0.0;
+    for (double at = from; at < to; at += 0.01) peak = std::max(peak, toneAmplitude(hz, at, at + window));
+    return peak;
   }
 
   // Root mean square of the signal within [from, to) seconds.
