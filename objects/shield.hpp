@@ -19,7 +19,7 @@ struct ShieldHit {
   double time = std::numeric_limits<double>::min();  // long ago
 };
 
-class Shield : public DrawableObject {
+class Shield final : public DrawableObject {
  public:
   static constexpr int HIT_COUNT = 30;
   // Seconds a hit stays lit, and seconds the collapse flare takes to fade.
