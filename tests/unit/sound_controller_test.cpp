@@ -289,6 +289,19 @@ TEST_F(SoundControllerTest, FinishWindsTheEngineDownOverTwoSeconds) {
   EXPECT_EQ(sound.engineState, SoundController::ENGINE_FADING);
 }
 
+TEST_F(SoundControllerTest, ListenerTakesPositionVelocityAndForwardBeforeUp) {
+  sound.setListener(Vector3{1, 2, 3}, Vector3{-4, 0, 4}, Vector3{0, 0, 1}, Vector3{0, -1, 0});
+  Vector3 position, velocity;
+  alGetListener3f(AL_POSITION, &position.x, &position.y, &position.z);
+  alGetListener3f(AL_VELOCITY, &velocity.x, &velocity.y, &velocity.z);
+  expectVector(position, Vector3{1, 2, 3});
+  expectVector(velocity, Vector3{-4, 0, 4});
+  ALfloat orientation[6] = {};
+  alGetListenerfv(AL_ORIENTATION, orientation);
+  const ALfloat expected[6] = {0, 0, 1, 0, -1, 0};
+  for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(orientation[i], expected[i]) << i;
+}
+
 TEST_F(SoundControllerTest, LoadingMusicTwiceReplacesTheFirstTrack) {
   sound.loadMusic("data\\audio\\music_a.wav", 0.3f);
   ASSERT_TRUE(sound.musicLoaded);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -18,15 +19,21 @@
 
 namespace {
 
-TEST(SoundFallback, AnUnopenableDeviceFallsBackToSilentOutput) {
-  // The only driver allowed writes into a path below a plain file, which no
-  // one can create: opening the default device fails on any machine.
+// Lets OpenAL Soft's only driver write into a path below a plain file, which no
+// one can create: opening the default device fails on any machine. Returns the
+// base name of the two files it leaves in /tmp.
+std::string breakTheAudioDevice() {
   const std::string base = "/tmp/streamflight-fallback-" + std::to_string(getpid());
   std::ofstream(base + ".file") << "not a folder\n";
   std::ofstream(base + ".conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << base
                                 << ".file/capture.wav\n";
   unsetenv("ALSOFT_DRIVERS");
   setenv("ALSOFT_CONF", (base + ".conf").c_str(), 1);
+  return base;
+}
+
+TEST(SoundFallback, AnUnopenableDeviceFallsBackToSilentOutput) {
+  const std::string base = breakTheAudioDevice();
 
   soundtest::AudioFolder folder;
   platform::installTestBackend(false);
@@ -72,6 +79,34 @@ TEST(SoundFallback, AnUnopenableDeviceFallsBackToSilentOutput) {
   SilentOutput::close();
   EXPECT_FALSE(SilentOutput::isOpen());
 
+  std::remove((base + ".file").c_str());
+  std::remove((base + ".conf").c_str());
+}
+
+// The game's own shutdown leaves the silent output running into the process exit.
+TEST(SoundFallback, TheGameEndsCleanlyWithTheSilentOutputStillOpen) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, no OpenAL yet
+  const std::string base = breakTheAudioDevice();
+  soundtest::AudioFolder folder;
+  EXPECT_EXIT(
+      {
+        platform::installTestBackend(false);
+        if (!SoundController::init()) std::exit(1);
+        SoundController sound;
+        sound.loadEffects();
+        sound.loadMusic("data\\audio\\music_a.wav", 0.3f);
+        sound.playMusic();
+        sound.startEngine();
+        sound.release();
+        alutExit();
+        // exit() skips the destructors of this scope: tidy up by hand.
+        std::filesystem::current_path("/");
+        std::filesystem::remove_all(folder.audio().parent_path().parent_path());
+        std::remove((base + ".file").c_str());
+        std::remove((base + ".conf").c_str());
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
   std::remove((base + ".file").c_str());
   std::remove((base + ".conf").c_str());
 }
