@@ -3,6 +3,7 @@
 #include "app/application.hpp"
 
 #include <GL/glew.h>
+#include <AL/alut.h>
 #include <IL/il.h>
 
 #include <cstdio>
@@ -13,6 +14,9 @@
 #include "foundation/frame_context.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/window.hpp"
+#include "render/shader_library.hpp"
+
+AppObjects app;
 
 bool fullscreenRequested(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
@@ -54,11 +58,47 @@ void buildCameraMatrices() {
   frame.viewProjectionInverse = frame.lastViewProjection;
 }
 
+std::unique_ptr<Panel> makePicture(GLuint program, const char* path) {
+  auto picture = std::make_unique<Panel>(program, 0.0f, 0.0f, 1024.0f, 768.0f);
+  picture->loadPicture(path);
+  return picture;
+}
+
 }  // namespace
 
-int runGame(int argc, char** argv) {
+void createMenusAndPictures() {
+  const GLuint menu = ShaderLibrary::program(ShaderSlot::TextureMenu)->program;
+  const GLuint text = ShaderLibrary::program(ShaderSlot::Text)->program;
+  app.mainMenu = std::make_unique<MainMenu>(menu);
+  app.creditMenu = std::make_unique<CreditMenu>(menu);
+  app.timeAttackMenu = std::make_unique<TimeAttackMenu>(menu, text, *app.gameData);
+  app.highscoreMenu = std::make_unique<HighscoreMenu>(menu, text, *app.gameData);
+  app.breakMenu = std::make_unique<BreakMenu>(menu, text);
+  app.finishMenu = std::make_unique<FinishMenu>(menu, text);
+  app.gameOverMenu = std::make_unique<GameOverMenu>(menu, text);
+  app.helpPicture = makePicture(menu, "data\\help.png");
+  app.loadingPicture = makePicture(menu, "data\\loading.png");
+  app.backgroundPicture = makePicture(menu, "data\\bg.png");
+}
+
+void deleteMenusAndPictures() {
+  app.mainMenu.reset();
+  app.creditMenu.reset();
+  app.timeAttackMenu.reset();
+  app.highscoreMenu.reset();
+  app.breakMenu.reset();
+  app.finishMenu.reset();
+  app.gameOverMenu.reset();
+  app.backgroundPicture.reset();
+  app.helpPicture.reset();
+  app.loadingPicture.reset();
+}
+
+int startUp(int argc, char** argv) {
   platform::WindowSpec spec;
   spec.mode = fullscreenRequested(argc, argv) ? platform::WindowMode::Fullscreen : platform::WindowMode::Windowed;
+
+  app.gameData = std::make_unique<GameDataStore>();
 
   platform::init();
   platform::enable(platform::STICKY_KEYS);
@@ -69,11 +109,21 @@ int runGame(int argc, char** argv) {
   }
   glewExperimental = GL_TRUE;  // core entry points on every profile
   if (glewInit() != GLEW_OK) {
-    std::fprintf(stderr, "GLEW konnte nicht initialisiert werden");
+    std::fprintf(stderr, "GLEW konnte nicht initialisiert werden\n");
     platform::terminate();
     return 1;
   }
   glGetError();  // glewInit may leave GL_INVALID_ENUM behind on some profiles
+  if (!SoundController::init()) {
+    std::fprintf(stderr, "OpenAP konnte nicht initialisiert werden\n");
+    platform::terminate();
+    return 1;
+  }
+  app.sound = std::make_unique<SoundController>();
+  app.sound->loadEffects();
+  app.sound->loadMusic("data\\audio\\SpaceMenuMix_01.wav", 0.3f);
+  app.sound->musicLoaded = true;
+  app.sound->playMusic();
 
   glViewport(0, 0, 1024, 768);
   buildCameraMatrices();
@@ -82,15 +132,35 @@ int runGame(int argc, char** argv) {
   glEnable(GL_TEXTURE_2D);
   ilInit();
   platform::setKeyCallback(keyCallback);
+  ShaderLibrary::loadAll();
+  for (int slot = 0; slot < 10; ++slot) app.programs[slot] = ShaderLibrary::program(slot)->program;
+  createMenusAndPictures();
+  return 0;
+}
 
-  while (flow.running) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    frameDriver();
-    platform::swapBuffers();
-    pollKeys();
-    handleQuitRequest();
-  }
+void mainLoopPass() {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  frameDriver();
+  platform::swapBuffers();
+  pollKeys();
+  handleQuitRequest();
+}
 
+void shutDown() {
+  deleteMenusAndPictures();
+  ShaderLibrary::releaseAll();
   platform::terminate();
+  app.sound->release();
+  app.sound.reset();
+  alutExit();
+  app.gameData->save();
+  app.gameData.reset();
+}
+
+int runGame(int argc, char** argv) {
+  const int failure = startUp(argc, argv);
+  if (failure != 0) return failure;
+  while (flow.running) mainLoopPass();
+  shutDown();
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/application.hpp"
 #include "app/hud.hpp"
 #include "app/messages.hpp"
 #include "app/physics_world.hpp"
@@ -82,6 +83,15 @@ void setUpRace() {
   buildPhysicsWorld();
   buildRaceObjects();
   initRaceFonts();
+  if (!race.ship) {
+    // A level without a tunnel (or without the ship's model) cannot be raced.
+    std::printf("Rennen kann nicht starten: kein Tunnel oder kein Schiff in %s\n",
+                app.gameData->levels[flow.levelIndex].path.c_str());
+    flow.resultDiscarded = true;
+    flow.gameMode = GameMode::SingleRace;
+    flow.gameState = GameState::RaceEnd;
+    return;
+  }
   flow.raceTime = 0.0f;
   flow.segmentStart = static_cast<float>(platform::getTime());
   flow.countdownStart = platform::getTime();

@@ -3,12 +3,21 @@
 
 #include <GL/glew.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include <string>
+
+#include "app/application.hpp"
 #include "app/game_flow.hpp"
 #include "app/messages.hpp"
+#include "app/race_setup.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/frame_context.hpp"
 #include "platform/key_codes.hpp"
+#include "objects/raumschiff.hpp"
 #include "platform/window.hpp"
+#include "render/hdr_controller.hpp"
 
 namespace {
 
@@ -31,10 +40,14 @@ void racingKey(int key) {
     case keys::ESC:
       stopRaceClock();
       flow.gameState = GameState::Paused;
+      app.sound->pauseEngine();
+      app.sound->pauseMusic();
       return;
     case keys::F1:
       flow.gameState = GameState::Help;
       stopRaceClock();
+      app.sound->pauseEngine();
+      app.sound->pauseMusic();
       return;
     case keys::F2:
       s.showFrameRate = !s.showFrameRate;
@@ -93,10 +106,112 @@ void racingCtrlAltKey(int key) {
     case keys::F5:
       s.splineLines = !s.splineLines;
       break;
+    case keys::F6:
+      if (!race.hdr) return;
+      race.hdr->showGlow = !race.hdr->showGlow;
+      say(race.hdr->showGlow ? "Draw Gausskernel: on" : "Draw Gausskernel: off");
+      return;
     default:
       return;
   }
   say(debugSwitchMessage(key, true));
+}
+
+void resumeRace() {
+  flow.segmentStart = static_cast<float>(platform::getTime());
+  flow.gameState = GameState::Racing;
+  app.sound->playMusic();
+  app.sound->resumeEngine();
+}
+
+std::string selectedId(Menu& menu) {
+  const Button* button = menu.selectedControl();
+  return button ? button->id : std::string();
+}
+
+void mainMenu(int key) {
+  app.sound->playMenuClick();
+  if (key == keys::UP) app.mainMenu->selectPrevious();
+  if (key == keys::DOWN) app.mainMenu->selectNext();
+  if (key != keys::ENTER || !app.mainMenu->selectedControl()) return;
+  const std::string id = selectedId(*app.mainMenu);
+  if (id == "exit") {
+    flow.running = false;
+  } else if (id == "championship") {
+    flow.gameState = GameState::Loading;
+    flow.levelIndex = 0;
+    flow.gameMode = GameMode::Championship;
+  } else if (id == "credits") {
+    flow.gameState = GameState::Credits;
+    flow.creditsStart = static_cast<float>(platform::getTime());
+  } else if (id == "timeattack") {
+    flow.gameState = GameState::LevelSelect;
+  } else if (id == "highscore") {
+    flow.gameState = GameState::Highscores;
+  }
+}
+
+void levelSelect(int key) {
+  app.sound->playMenuPing();
+  if (key == keys::ESC) flow.gameState = GameState::MainMenu;
+  if (key == keys::UP) app.timeAttackMenu->selectPrevious();
+  if (key == keys::DOWN) app.timeAttackMenu->selectNext();
+  if (key == keys::ENTER && app.timeAttackMenu->selectedControl()) {
+    flow.levelIndex = std::atoi(selectedId(*app.timeAttackMenu).c_str());
+    flow.gameState = GameState::Loading;
+    flow.gameMode = GameMode::SingleRace;
+  }
+}
+
+void highscores(int key) {
+  app.sound->playMenuPing();
+  if (key == keys::ESC) flow.gameState = GameState::MainMenu;
+  if (key == keys::LEFT) app.highscoreMenu->previousLevel();
+  if (key == keys::RIGHT) app.highscoreMenu->nextLevel();
+}
+
+void paused(int key) {
+  app.sound->playMenuPing();
+  const std::string id = key == keys::ENTER ? selectedId(*app.breakMenu) : std::string();
+  if (key == keys::ESC || id == "resume") {
+    resumeRace();
+  } else if (key == keys::UP) {
+    app.breakMenu->selectPrevious();
+  } else if (key == keys::DOWN) {
+    app.breakMenu->selectNext();
+  } else if (id == "mainmenu") {
+    flow.gameMode = GameMode::SingleRace;
+    flow.gameState = GameState::RaceEnd;
+    flow.resultDiscarded = true;
+  } else if (id == "exit") {
+    flow.gameState = GameState::Quit;
+    flow.resultDiscarded = true;
+  }
+}
+
+void enterName(int key) {
+  app.sound->playMenuPing();
+  TextBox& name = app.finishMenu->nameBox;
+  if ((key >= 'A' && key <= 'Z') || key == keys::SPACE) name.addChar(static_cast<char>(key));
+  if (key == keys::BACKSPACE) name.backspace();
+  if (key == keys::ENTER && name.text()[0] != '\0') flow.gameState = GameState::RaceEnd;
+}
+
+void gameOver(int key) {
+  app.sound->playMenuPing();
+  if (key == keys::UP) app.gameOverMenu->selectPrevious();
+  if (key == keys::DOWN) app.gameOverMenu->selectNext();
+  if (key != keys::ENTER) return;
+  const std::string id = selectedId(*app.gameOverMenu);
+  if (id == "tryagain") {
+    flow.gameMode = GameMode::RetrySingle;
+    flow.gameState = GameState::RaceEnd;
+  } else if (id == "mainmenu") {
+    flow.gameMode = GameMode::SingleRace;
+    flow.gameState = GameState::RaceEnd;
+  } else if (id == "exit") {
+    flow.gameState = GameState::Quit;
+  }
 }
 
 void racing(int key) {
@@ -154,28 +269,83 @@ std::string debugSwitchMessage(int key, bool ctrlAlt) {
 void keyCallback(int key, int action) {
   if (action != KEY_PRESS) return;
   switch (flow.gameState) {
-    case GameState::Racing:
-      racing(key);
+    case GameState::MainMenu:
+      mainMenu(key);
       break;
-    case GameState::Help:
-      if (key == keys::ESC || key == keys::F1) {
-        flow.segmentStart = static_cast<float>(platform::getTime());
-        flow.gameState = GameState::Racing;
+    case GameState::Credits:
+      if (key == keys::ESC) {
+        flow.gameState = GameState::MainMenu;
+        app.sound->playMenuPing();
       }
+      break;
+    case GameState::LevelSelect:
+      levelSelect(key);
+      break;
+    case GameState::Highscores:
+      highscores(key);
       break;
     case GameState::Paused:
-      if (key == keys::ESC) {
-        flow.segmentStart = static_cast<float>(platform::getTime());
-        flow.gameState = GameState::Racing;
-      }
+      paused(key);
+      break;
+    case GameState::EnterName:
+      enterName(key);
+      break;
+    case GameState::GameOver:
+      gameOver(key);
+      break;
+    case GameState::Help:
+      if (key == keys::ESC || key == keys::F1) resumeRace();
+      break;
+    case GameState::Racing:
+      racing(key);
       break;
     default:
       break;
   }
 }
 
+namespace {
+
+void steer(Raumschiff& ship) {
+  if (down('W')) ship.accelerate();
+  if (down('S')) ship.brake();
+  if (down('A')) ship.rollLeft();
+  if (down('D')) ship.rollRight();
+  if (down(keys::UP)) ship.pitchDown();
+  if (down(keys::DOWN)) ship.pitchUp();
+  if (down(keys::LEFT)) ship.yawLeft();
+  if (down(keys::RIGHT)) ship.yawRight();
+}
+
+// Holding M, L or G with keypad + or - tunes one tone-mapping value per frame.
+void tuneHdr(HDRcontroller& hdr) {
+  struct Tuning {
+    int key;
+    float* value;
+    float step;
+    const char* format;
+  };
+  const Tuning tunings[] = {
+      {'M', &hdr.middleGrey, 0.002f, "Middle Gray Value: %1.3f"},
+      {'L', &hdr.maxLuminance, 0.05f, "Max Luminance: %1.3f"},
+      {'G', &hdr.glowThreshold, 0.005f, "Glow Trashold: %1.3f"},
+  };
+  for (const Tuning& t : tunings) {
+    if (!down(t.key)) continue;
+    if (down(keys::KP_ADD)) *t.value += t.step;
+    if (down(keys::KP_SUBTRACT)) *t.value -= t.step;
+    char text[40];
+    std::snprintf(text, sizeof text, t.format, *t.value);
+    pushMessage(text, platform::getTime(), 0.0);
+  }
+}
+
+}  // namespace
+
 void pollKeys() {
   if (flow.gameState != GameState::Racing || flow.resultDiscarded || flow.cameraFrozen) return;
+  if (race.ship) steer(*race.ship);
+  if (race.hdr) tuneHdr(*race.hdr);
   struct Orbit {
     int key;
     float degreesPerSecond;

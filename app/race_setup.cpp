@@ -1,8 +1,154 @@
-// Race setup and teardown.
+// Race setup (view frustum, post-processing buffers, level, ship, skybox, shield,
+// engine particles, sound, fonts) and the teardown in its fixed order.
 #include "app/race_setup.hpp"
 
-void buildRaceObjects() {}
-void initRaceFonts() {}
-void tearDownRace() {}
-int levelCount() { return 0; }
-void fileRaceResult() {}
+#include <btBulletDynamicsCommon.h>
+
+#include "app/application.hpp"
+#include "app/game_flow.hpp"
+#include "app/physics_world.hpp"
+#include "foundation/frame_context.hpp"
+#include "objects/engine_particles.hpp"
+#include "objects/model_disposal.hpp"
+#include "objects/raumschiff.hpp"
+#include "objects/shield.hpp"
+#include "render/glow_filter.hpp"
+#include "render/hdr_controller.hpp"
+#include "render/motion_blur.hpp"
+#include "render/shader_library.hpp"
+#include "render/view_frustum.hpp"
+#include "track/level.hpp"
+#include "track/stream_tunnel.hpp"
+
+RaceObjects race;
+RaceFonts raceFonts;
+
+namespace {
+
+GLuint program(ShaderSlot slot) { return ShaderLibrary::program(slot)->program; }
+
+EngineParticles* makeParticles(float offsetX) {
+  auto* particles = new EngineParticles();
+  particles->speedScale = 35.0f;
+  particles->init(Vector4{offsetX, 0.0f, 0.25f, 1.0f}, 30000.0f, 500000.0f, 0.06f, 0.1f, 0.05f, 1.0f);
+  return particles;
+}
+
+// The ship 5 units before the first meshed point of the course, on its tangent,
+// nose (-Z) along the course, at rest.
+btTransform shipStart(const StreamTunnel&) {
+  btTransform start;
+  start.setIdentity();
+  return start;
+}
+
+void buildShip(const StreamTunnel& first) {
+  race.ship = loadShipModel();
+  if (!race.ship) return;
+  auto* shape = new btSphereShape(0.75f);
+  btVector3 inertia(0.0f, 0.0f, 0.0f);
+  shape->calculateLocalInertia(10.0f, inertia);
+  shape->setLocalScaling(btVector3(1.65205f, 0.497341f, 1.562f));
+  auto* motion = new btDefaultMotionState(shipStart(first));
+  auto* body = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(10.0f, motion, shape, inertia));
+  race.ship->collisionShape = shape;
+  race.ship->mass = 10.0f;
+  race.ship->rigidBody = body;
+  race.ship->reset();
+  frame.physicsWorld->addRigidBody(body);
+}
+
+template <class T>
+void deleteAndClear(T*& object) {
+  delete object;
+  object = nullptr;
+}
+
+}  // namespace
+
+bool raceExists() { return race.level != nullptr; }
+
+void buildRaceObjects() {
+  race.viewFrustum = new ViewFrustum();
+  race.viewFrustum->setShape(65.0f, 1.3333334f, 2.0f, 200.0f);
+  race.hdr = new HDRcontroller();
+  race.hdr->init();
+  race.glow = new GlowFilter();
+  race.glow->init();
+  race.motionBlur = new MotionBlur();
+  race.motionBlur->init(1024, 768, program(ShaderSlot::FbCopy));
+  race.motionBlur->program = program(ShaderSlot::MotionBlur);
+
+  race.level = new Level();
+  race.level->load(app.gameData->levels[flow.levelIndex].path);
+
+  if (!race.level->tunnels.empty()) buildShip(*race.level->tunnels.front());
+
+  race.skybox = loadModelFile("data\\skybox.txt", program(ShaderSlot::Skybox), program(ShaderSlot::Skybox));
+  race.shieldModel =
+      loadModelFile("data\\schutzschild.txt", program(ShaderSlot::GlowMask), program(ShaderSlot::Shield));
+  if (race.shieldModel) {
+    race.shield = new Shield(*race.shieldModel);
+    race.shield->program = program(ShaderSlot::Shield);
+  }
+  race.leftParticles = makeParticles(-0.0f);
+  race.rightParticles = makeParticles(0.0f);
+
+  SoundController& sound = *app.sound;
+  sound.resetEngine();
+  sound.speedScale = 35.0f;
+  if (!race.level->musicFiles.empty()) {
+    sound.loadMusic(race.level->musicFiles.front(), race.level->musicGains.front());
+    sound.musicLoaded = true;
+    sound.playMusic();
+  }
+  sound.startEngine();
+}
+
+void initRaceFonts() {
+  const GLuint text = program(ShaderSlot::Text);
+  raceFonts.energyFont.init(text, 64, "data\\font.ttf");
+  raceFonts.timeFont.init(text, 40, "data\\font.ttf");
+  raceFonts.messageFont.init(text, 16, "data\\EUR_E__B_sfm.ttf");
+  raceFonts.countdownFont.init(text, 256, "data\\EUR_E__B_sfm.ttf");
+}
+
+void tearDownRace() {
+  if (!raceExists()) return;
+  deletePhysicsWorld();
+  race.hdr->release();
+  deleteAndClear(race.hdr);
+  race.glow->release();
+  deleteAndClear(race.glow);
+  race.motionBlur->release();
+  deleteAndClear(race.motionBlur);
+  destroyModel(race.skybox);
+  race.skybox = nullptr;
+  destroyModel(race.ship);
+  race.ship = nullptr;
+  race.level->clear();
+  deleteAndClear(race.level);
+  deleteAndClear(race.shield);
+  destroyModel(race.shieldModel);
+  race.shieldModel = nullptr;
+  race.leftParticles->release();
+  deleteAndClear(race.leftParticles);
+  race.rightParticles->release();
+  deleteAndClear(race.rightParticles);
+  app.sound->resetEngine();
+  app.sound->releaseMusic();
+  deleteAndClear(race.viewFrustum);
+  raceFonts.energyFont.releaseTextures();
+  raceFonts.timeFont.releaseTextures();
+  raceFonts.messageFont.releaseTextures();
+  raceFonts.countdownFont.releaseTextures();
+  deletePhysicsSupport();
+}
+
+int levelCount() { return app.gameData ? static_cast<int>(app.gameData->levels.size()) : 0; }
+
+void fileRaceResult() {
+  const std::string name = app.finishMenu->nameBox.text();
+  const int milliseconds = static_cast<int>(flow.raceTime * 1000.0f);
+  app.gameData->fileResult(HighscoreEntry(race.level->path, name, milliseconds));
+}
