@@ -2,7 +2,9 @@
 // Copies one frame buffer into another: the colour (optionally weighted by its
 // alpha, or merged with a grey picture of the depth) and the depth, so that
 // later drawing into the target is depth-tested against the copied scene.
-// Reading the mipmapped source through a smaller target averages it.
+// Reading the mipmapped source through a smaller target averages it; a target at
+// least as large as the source reads the exact texels of level 0, whatever the
+// driver's rounding of the level of detail, so such a copy never needs fresh mipmaps.
 
 in vec2 uv;
 
@@ -15,10 +17,17 @@ uniform sampler2D depthTexture;
 
 out vec4 fragColor;
 
+vec4 sourceColour() {
+  vec2 size = vec2(textureSize(colorTexture, 0));
+  float texelsPerPixel = max(length(dFdx(uv) * size), length(dFdy(uv) * size));
+  if (texelsPerPixel < 1.01) return textureLod(colorTexture, uv, 0.0);
+  return texture(colorTexture, uv);
+}
+
 void main() {
   vec4 colour = vec4(0.0);
   if (copyColor == 1) {
-    colour = texture(colorTexture, uv);
+    colour = sourceColour();
     if (copyColorByAlpha == 1) colour.rgb *= colour.a;
   }
   float depth = texture(depthTexture, uv).r;
