@@ -3,7 +3,9 @@
 // the inverse view-projection, projected with last frame's view-projection, and
 // the colour is averaged along the screen motion between the two. The control
 // value of the scene ("mbControll", red) scales the blur per pixel, so the ship
-// stays sharp and does not smear into its surroundings.
+// stays sharp and does not smear into its surroundings. Every read is of level 0:
+// the streaks sample the full-resolution picture, never a reduced one, so the pass
+// needs no mipmaps of its three textures.
 
 in vec2 uv;
 
@@ -20,15 +22,15 @@ const float SHUTTER = 0.5;        // part of the frame's motion that is blurred
 const float MAX_STREAK = 0.04;    // longest streak, in screen widths
 
 void main() {
-  vec4 centre = texture(colorTexture, uv);
-  float control = texture(mbInfoTexture, uv).r;
+  vec4 centre = textureLod(colorTexture, uv, 0.0);
+  float control = textureLod(mbInfoTexture, uv, 0.0).r;
   int samples = max(blurSampleCount, 1);
   if (control <= 0.0 || samples == 1) {
     fragColor = centre;
     return;
   }
 
-  float depth = texture(depthTexture, uv).r;
+  float depth = textureLod(depthTexture, uv, 0.0).r;
   vec4 now = vec4(uv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
   vec4 world = viewProjectionInverse * now;
   world /= world.w;
@@ -37,6 +39,12 @@ void main() {
   vec2 motion = (now.xy - previous) * 0.5 * SHUTTER * control;
   float streak = length(motion);
   if (streak > MAX_STREAK) motion *= MAX_STREAK / streak;
+  // Less than half a pixel of motion (a camera at rest): the pixel stays exactly as it is.
+  vec2 pixels = motion * vec2(textureSize(colorTexture, 0));
+  if (dot(pixels, pixels) < 0.25) {
+    fragColor = centre;
+    return;
+  }
 
   vec4 sum = centre;
   float weight = 1.0;
@@ -44,8 +52,8 @@ void main() {
     float along = float(i) / float(samples - 1) - 0.5;
     vec2 at = uv + motion * along;
     // Sharp pixels (control 0) do not bleed into the streaks of their neighbours.
-    float w = texture(mbInfoTexture, at).r;
-    sum += texture(colorTexture, at) * w;
+    float w = textureLod(mbInfoTexture, at, 0.0).r;
+    sum += textureLod(colorTexture, at, 0.0) * w;
     weight += w;
   }
   fragColor = sum / weight;
