@@ -17,8 +17,9 @@ void main() {
   float current = max(dot(texture(curLumTexture, vec2(0.5)).rgb, LUMA), 0.0);
   float last = texture(lastAdaptedLumTexture, vec2(0.5)).r;
   if (isnan(current) || isinf(current)) current = 0.0;
-  // Buffers of a new race start undefined: take the scene as it is.
-  if (isnan(last) || isinf(last) || last < 0.0) last = current;
+  // The buffers of a new race start cleared to 0, meaning no history yet: take the
+  // scene as it is, so the first frames are neither dark nor blown out.
+  if (isnan(last) || isinf(last) || last <= 0.0) last = current;
   float rate = current > last ? TO_BRIGHT : TO_DARK;
   float adapted = last + (current - last) * (1.0 - exp(-max(frameTime, 0.0) * rate));
   fragColor = vec4(adapted, adapted, adapted, 1.0);
