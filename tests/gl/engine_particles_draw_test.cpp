@@ -1,0 +1,117 @@
+// The exhaust drawn with the game's particle program, read back from the screen:
+// nothing on the first frame, a trail behind the engine, dead and unwritten
+// particles clipped away, and the GL state handed back as it was found.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include "foundation/frame_context.hpp"
+#include "gl_context.hpp"
+#include "objects/engine_particles.hpp"
+#include "render/shader_library.hpp"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Counts lit pixels in a screen rectangle.
+int litPixels(int x0, int y0, int width, int height) {
+  std::vector<unsigned char> rgba(static_cast<std::size_t>(width * height * 4));
+  glReadPixels(x0, y0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  int lit = 0;
+  for (std::size_t i = 0; i < rgba.size(); i += 4)
+    if (rgba[i] + rgba[i + 1] + rgba[i + 2] > 30) ++lit;
+  return lit;
+}
+
+class ParticleDraw : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    testsupport::glContext();
+    ShaderLibrary::loadAll();
+  }
+  void SetUp() override {
+    clock = &testsupport::glContext();
+    clock->setTime(50.0);
+    // Camera 10 units before the world origin, looking down -Z; the game's projection.
+    frame.view = Matrix4::translate(Matrix4(), Vector3{0.0f, 0.0f, -10.0f});
+    frame.projection = Matrix4::perspective(60.0f, 1.3333334f, 2.0f, 200.0f);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, 1024, 768);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    system.speedScale = 35.0f;
+    system.init(Vector4{0.0f, 0.0f, 0.25f, 1.0f}, 30000.0f, 500000.0f, 0.06f, 0.1f, 0.05f, 1.0f);
+  }
+  void TearDown() override { system.release(); }
+
+  // The engine at world (-2, 1, 0) with its exhaust axis (local Z) pointing to world -X:
+  // on screen the engine is left of and above the centre, the trail runs further left.
+  static Matrix4 engine() {
+    return Matrix4::rotate(-90.0f, Matrix4::translate(Matrix4(), Vector3{-2.0f, 1.0f, 0.0f}),
+                           Vector3{0.0f, 1.0f, 0.0f});
+  }
+  void drawFrame(float dt) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    system.draw(engine(), dt);
+    glFinish();
+  }
+
+  platform::TestBackend* clock = nullptr;
+  EngineParticles system;
+};
+
+// Screen areas (pixels): the engine's offset point (-2.25, 1, 0) projects to about (366, 450).
+constexpr int kBehindX = 300, kBehindY = 430, kBehindW = 60, kBehindH = 40;  // trail side
+constexpr int kAheadX = 380, kAheadY = 430, kAheadW = 60, kAheadH = 40;    // in front of the nozzle
+
+TEST_F(ParticleDraw, FirstFrameDrawsNothingThenATrailLeavesTheEngineBackwards) {
+  drawFrame(kFrame);
+  EXPECT_EQ(litPixels(0, 0, 1024, 768), 0);
+  EXPECT_EQ(system.cursor, 0);
+
+  for (int i = 0; i < 4; ++i) {
+    clock->advance(kFrame);
+    drawFrame(kFrame);
+  }
+  EXPECT_GT(litPixels(kBehindX, kBehindY, kBehindW, kBehindH), 20);
+  EXPECT_EQ(litPixels(kAheadX, kAheadY, kAheadW, kAheadH), 0);
+  // Unwritten particles hold position zero: the world origin at the screen centre stays dark.
+  EXPECT_EQ(litPixels(502, 374, 20, 20), 0);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ParticleDraw, ParticlesPastTheirLifeAreHidden) {
+  drawFrame(kFrame);
+  for (int i = 0; i < 3; ++i) {
+    clock->advance(kFrame);
+    drawFrame(kFrame);
+  }
+  ASSERT_GT(litPixels(0, 0, 1024, 768), 0);
+  // A frame of no length emits nothing; 0.11 s later every particle has outlived 0.1 s.
+  clock->advance(0.11);
+  drawFrame(0.0f);
+  EXPECT_EQ(litPixels(0, 0, 1024, 768), 0);
+}
+
+TEST_F(ParticleDraw, DrawLeavesNoProgramAndNoAttributeEnabled) {
+  drawFrame(kFrame);
+  clock->advance(kFrame);
+  drawFrame(kFrame);
+  GLint current = -1;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+  EXPECT_EQ(current, 0);
+  const GLuint program = ShaderLibrary::program(ShaderSlot::Partikel)->program;
+  for (const char* name : {"curPos", "startPos", "startTime", "lifeTime", "color", "shipRotate2"}) {
+    const GLint location = glGetAttribLocation(program, name);
+    if (location < 0) continue;
+    GLint enabled = 1;
+    glGetVertexAttribiv(static_cast<GLuint>(location), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+    EXPECT_EQ(enabled, 0) << name;
+  }
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+}
+
+}  // namespace
