@@ -1,5 +1,132 @@
-// HUD and screen overlay.
+// HUD (race clock, shield energy, countdown, message list) and the screen overlay
+// that shows each state's picture or menu, all in the 1024 x 768 screen space.
 #include "app/hud.hpp"
 
-void drawHud() {}
-void drawScreenOverlay() {}
+#include <GL/glew.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/application.hpp"
+#include "app/game_flow.hpp"
+#include "app/messages.hpp"
+#include "app/race_setup.hpp"
+#include "foundation/debug_switches.hpp"
+#include "objects/raumschiff.hpp"
+#include "platform/window.hpp"
+#include "render/shader_library.hpp"
+#include "ui/controls.hpp"
+#include "ui/game_menus.hpp"
+
+std::string clockText(float seconds) {
+  if (!(seconds > 0.0f)) seconds = 0.0f;
+  const unsigned whole = static_cast<unsigned>(std::floor(seconds));
+  const unsigned hundredths = static_cast<unsigned>(std::floor(seconds * 100.0)) % 100u;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02u:%02u.%02u", whole / 60u, whole % 60u, hundredths);
+  return text;
+}
+
+const char* countdownDigit(double elapsed) {
+  if (elapsed < 2.0) return "3";
+  if (elapsed < 4.0) return "2";
+  if (elapsed < 6.0) return "1";
+  return "";
+}
+
+namespace {
+
+const float kBlue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+const float kRed[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+const float kGrey[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+
+void raceTexts() {
+  const double now = platform::getTime();
+  if (now - flow.countdownStart > 6.0) {
+    const float t = flow.raceTime + (static_cast<float>(now) - flow.segmentStart);
+    raceFonts.timeFont.drawText(clockText(t).c_str(), 20, 720, kBlue, true);
+    char energy[16];
+    std::snprintf(energy, sizeof energy, "%u", static_cast<unsigned>(race.ship ? race.ship->energy : 0.0f));
+    raceFonts.energyFont.drawText(energy, 20, 20, kRed, true);
+  }
+  sortMessages();
+  if (debugSwitches.showMessages) {
+    int i = 0;
+    for (const OnScreenMessage& m : messageList) {
+      raceFonts.messageFont.drawText(m.text.c_str(), 10, 700 - 21 * i, kGrey, true);
+      ++i;
+    }
+  }
+  expireMessages(platform::getTime());
+}
+
+// A full-screen picture over whatever is on screen.
+void drawPicture(Panel* picture) {
+  if (!picture) return;
+  glUseProgram(ShaderLibrary::program(ShaderSlot::TextureMenu)->program);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  picture->draw(Matrix4());
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glUseProgram(0);
+}
+
+}  // namespace
+
+void drawHud() {
+  if (debugSwitches.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (!flow.cameraFrozen && (flow.gameState == GameState::Racing || flow.gameState == GameState::Countdown)) {
+    raceTexts();
+  }
+  if (flow.gameState == GameState::Countdown) {
+    raceFonts.countdownFont.drawText(countdownDigit(platform::getTime() - flow.countdownStart), 400, 200, kRed,
+                                     true);
+  }
+  glDisable(GL_BLEND);
+  if (debugSwitches.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+}
+
+void drawScreenOverlay() {
+  if (debugSwitches.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  const GameState state = flow.gameState;
+  if (state == GameState::MainMenu || state == GameState::Credits || state == GameState::LevelSelect ||
+      state == GameState::Highscores) {
+    drawPicture(app.backgroundPicture.get());
+  }
+  switch (state) {
+    case GameState::MainMenu:
+      app.mainMenu->draw();
+      break;
+    case GameState::Credits:
+      app.creditMenu->drawAt(static_cast<float>(platform::getTime() - flow.creditsStart));
+      break;
+    case GameState::LevelSelect:
+      app.timeAttackMenu->drawText(false);
+      break;
+    case GameState::Highscores:
+      app.highscoreMenu->draw();
+      break;
+    case GameState::Paused:
+      app.breakMenu->draw();
+      break;
+    case GameState::EnterName:
+      app.finishMenu->drawText(true);
+      break;
+    case GameState::GameOver:
+      app.gameOverMenu->draw();
+      break;
+    case GameState::Help:
+      drawPicture(app.helpPicture.get());
+      break;
+    case GameState::Loading:
+      drawPicture(app.loadingPicture.get());
+      break;
+    default:
+      break;
+  }
+  if (debugSwitches.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+}
