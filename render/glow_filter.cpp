@@ -19,7 +19,7 @@ void renderInto(OsFrameBuffer& target, bool clear) {
 void GlowFilter::init() {
   program = ShaderLibrary::program(ShaderSlot::Glow)->program;
   GLuint copyProgram = ShaderLibrary::program(ShaderSlot::FbCopy)->program;
-  result = new class MotionBlur();
+  result = new MotionBlur();
   result->init(128, 128, copyProgram);
   sourceA = new OsFrameBufferDT();
   sourceA->init(128, 128, copyProgram);

@@ -19,7 +19,7 @@ class GlowFilter {
   GLint ddSizeLocation = -1;
   GLuint program = 0;  // the Glow program
   // The finished glow image (colour attachment 0 only).
-  class MotionBlur* result = nullptr;
+  MotionBlur* result = nullptr;
   OsFrameBufferDT* sourceA = nullptr;  // the tunnels' glow pass
   OsFrameBufferDRB blur128a, blur128b, blur64a, blur64b, blur32a, blur32b;
   OsFrameBufferDT* sourceB = nullptr;  // the scene copy plus every glow pass: the blur input

@@ -85,7 +85,15 @@ void HDRcontroller::adaptLuminance(float frameTime) {
 }
 
 void HDRcontroller::toneMap(GLuint glowTexture, float frameTime) {
+  // The measurement's buffers end with the back buffer bound; the picture goes where the caller
+  // had bound it (the back buffer in the scene pass).
+  GLint drawFrameBuffer = 0;
+  GLint drawBuffer = GL_BACK;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFrameBuffer);
+  glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
   adaptLuminance(frameTime);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawFrameBuffer));
+  glDrawBuffer(static_cast<GLenum>(drawBuffer));
   int targetWidth = 0;
   int targetHeight = 0;
   currentViewportSize(targetWidth, targetHeight);
