@@ -106,6 +106,7 @@ void nebulaDrift(CourseBuilder& c) {
   c.gap(13);
   c.beginTube(tube("Long Fall", AMBER, T_CIRCUIT), 7, 6);
   c.bend(200, 0, -38, 7, 6);
+  c.healthBox(-10);
   c.bend(240, -20, 56, 7, 6);
   c.sun(12, -100, -30, 0);
   c.bend(120, 0, -18, 7, 6);
@@ -148,6 +149,7 @@ void corkscrew(CourseBuilder& c) {
   c.straight(60, 4.5f, 4.5f);
   c.bend(140, 0, 28, 5, 5);
   c.endTube();
+  c.obstacle(ROCK, 1.4f, 2.0f, 0.5f, 5);
   c.gap(10);
   c.beginTube(tube("Green Coil", GREEN, T_SCALES), 5, 5);
   c.bend(140, -45, -20, 5, 5);
@@ -156,6 +158,7 @@ void corkscrew(CourseBuilder& c) {
   c.sun(14, -90, 40, 0);
   c.straight(100, 5, 5);
   c.endTube();
+  c.obstacle(MINE, 1.2f, -1.0f, 2.5f, 7);
   c.gap(13, -3, 3, 25, 0);
   c.beginTube(tube("Unwinding", AMBER, T_CIRCUIT), 5, 5);
   c.straight(40, 5, 5);
@@ -193,6 +196,7 @@ void redGiant(CourseBuilder& c) {
   c.bend(120, -30, 0, 6, 5);
   c.bend(100, 0, 15, 6, 5);
   c.endTube();
+  c.obstacle(ROCK, 1.6f, -2.2f, 0, 5);
   c.gap(11);
   c.beginTube(tube("Corona", AMBER, T_CHEVRON_M, 1.0f), 6, 5);
   c.bend(140, -30, -15, 6, 5);
@@ -213,6 +217,7 @@ void redGiant(CourseBuilder& c) {
   c.bend(120, -35, 0, 6, 6);
   c.endTube();
   c.sun(16, 90, -30, 100);
+  c.obstacle(ROCK, 1.5f, 2.0f, 1, 5);
   c.gap(11);
   c.beginTube(tube("Escape Burn", CYAN, T_CHEVRON_C), 7, 6);
   c.bend(120, 20, 10, 7, 6);
