@@ -116,11 +116,11 @@ void initRaceFonts() {
 void tearDownRace() {
   if (!raceExists()) return;
   deletePhysicsWorld();
-  race.hdr->release();
+  if (race.hdr) race.hdr->release();
   deleteAndClear(race.hdr);
-  race.glow->release();
+  if (race.glow) race.glow->release();
   deleteAndClear(race.glow);
-  race.motionBlur->release();
+  if (race.motionBlur) race.motionBlur->release();
   deleteAndClear(race.motionBlur);
   destroyModel(race.skybox);
   race.skybox = nullptr;
@@ -131,10 +131,10 @@ void tearDownRace() {
   deleteAndClear(race.shield);
   destroyModel(race.shieldModel);
   race.shieldModel = nullptr;
-  race.leftParticles->release();
-  deleteAndClear(race.leftParticles);
-  race.rightParticles->release();
-  deleteAndClear(race.rightParticles);
+  for (EngineParticles** particles : {&race.leftParticles, &race.rightParticles}) {
+    if (*particles) (*particles)->release();
+    deleteAndClear(*particles);
+  }
   app.sound->resetEngine();
   app.sound->releaseMusic();
   deleteAndClear(race.viewFrustum);
@@ -148,6 +148,7 @@ void tearDownRace() {
 int levelCount() { return app.gameData ? static_cast<int>(app.gameData->levels.size()) : 0; }
 
 void fileRaceResult() {
+  if (!race.level) return;
   const std::string name = app.finishMenu->nameBox.text();
   const int milliseconds = static_cast<int>(flow.raceTime * 1000.0f);
   app.gameData->fileResult(HighscoreEntry(race.level->path, name, milliseconds));

@@ -1,0 +1,262 @@
+// The state machine of the real game, driven through the platform seam: the game's
+// own start-up and main-loop passes with a test clock and injected key presses.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "app/application.hpp"
+#include "app/game_flow.hpp"
+#include "app/messages.hpp"
+#include "app/race_setup.hpp"
+#include "gl_context.hpp"
+#include "platform/key_codes.hpp"
+#include "platform/test_platform.hpp"
+#include "track/level.hpp"
+
+namespace {
+
+const char* kThreeLevels =
+    "LEVEL\n"
+    "levels\\a.txt;Alpha;60\n"
+    "levels\\b.txt;Beta;140\n"
+    "levels\\c.txt;Gamma;220\n"
+    "HIGHSCORE\n";
+
+class GameFlow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    clock = &platform::installTestBackend(true);
+    char arg0[] = "streamflight";
+    char* argv[] = {arg0, nullptr};
+    ASSERT_EQ(startUp(1, argv), 0);
+  }
+
+  void SetUp() override {
+    useLevels(kThreeLevels);
+    flow = FlowVariables();
+    clock->setTime(100.0);
+  }
+
+  // A game data file of our own, so the runtime's copy is never touched.
+  void useLevels(const std::string& text) {
+    dataPath = ::testing::TempDir() + "game_flow_gamedata.txt";
+    std::ofstream(dataPath) << text;
+    deleteMenusAndPictures();
+    app.gameData = std::make_unique<GameDataStore>(dataPath);
+    createMenusAndPictures();
+  }
+
+  void press(int key) {
+    clock->tap(key);
+    pass();
+  }
+  void pass() {
+    mainLoopPass();
+    clock->advance(1.0 / 60.0);
+  }
+
+  static platform::TestBackend* clock;
+  std::string dataPath;
+};
+
+platform::TestBackend* GameFlow::clock = nullptr;
+
+TEST_F(GameFlow, MainMenuButtonsLeadToTheirStates) {
+  struct Case {
+    int downs;
+    GameState state;
+    GameMode mode;
+  } cases[] = {
+      {0, GameState::Loading, GameMode::Championship},
+      {1, GameState::LevelSelect, GameMode::SingleRace},
+      {2, GameState::Highscores, GameMode::SingleRace},
+      {3, GameState::Credits, GameMode::SingleRace},
+  };
+  for (const Case& c : cases) {
+    flow = FlowVariables();
+    useLevels(kThreeLevels);
+    for (int i = 0; i < c.downs; ++i) press(keys::DOWN);
+    flow.levelIndex = 2;
+    clock->tap(keys::ENTER);
+    platform::swapBuffers();  // deliver the press without running a frame
+    EXPECT_EQ(flow.gameState, c.state) << c.downs;
+    EXPECT_EQ(flow.gameMode, c.mode) << c.downs;
+    if (c.state == GameState::Loading) {
+      EXPECT_EQ(flow.levelIndex, 0);
+    }
+    if (c.state == GameState::Credits) {
+      EXPECT_FLOAT_EQ(flow.creditsStart, static_cast<float>(clock->getTime()));
+    }
+  }
+}
+
+TEST_F(GameFlow, EscReturnsFromTheMenuScreensAndExitEndsTheLoop) {
+  for (GameState screen : {GameState::Credits, GameState::LevelSelect, GameState::Highscores}) {
+    flow.gameState = screen;
+    press(keys::ESC);
+    EXPECT_EQ(flow.gameState, GameState::MainMenu);
+  }
+  press(keys::ESC);  // Esc alone means nothing in the main menu
+  EXPECT_TRUE(flow.running);
+  for (int i = 0; i < 4; ++i) press(keys::DOWN);
+  press(keys::ENTER);
+  EXPECT_FALSE(flow.running);
+}
+
+TEST_F(GameFlow, LevelListEntersTheChosenLevelAsASingleRace) {
+  flow.gameState = GameState::LevelSelect;
+  press(keys::DOWN);
+  press(keys::DOWN);
+  clock->tap(keys::ENTER);
+  platform::swapBuffers();
+  EXPECT_EQ(flow.gameState, GameState::Loading);
+  EXPECT_EQ(flow.gameMode, GameMode::SingleRace);
+  EXPECT_EQ(flow.levelIndex, 2);
+}
+
+TEST_F(GameFlow, LoadingWithoutTheLevelStaysInTheMenus) {
+  useLevels("");
+  flow.gameState = GameState::Loading;
+  flow.gameMode = GameMode::Championship;
+  testing::internal::CaptureStdout();
+  pass();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(flow.gameState, GameState::MainMenu);
+  EXPECT_EQ(flow.gameMode, GameMode::SingleRace);
+  EXPECT_NE(out.find("Level 0 steht nicht in der Levelliste"), std::string::npos) << out;
+}
+
+TEST_F(GameFlow, QuitRequestByState) {
+  struct Case {
+    GameState state;
+    bool running;
+    GameState after;
+  } cases[] = {
+      {GameState::MainMenu, false, GameState::MainMenu},
+      {GameState::Credits, false, GameState::Credits},
+      {GameState::LevelSelect, false, GameState::LevelSelect},
+      {GameState::Highscores, false, GameState::Highscores},
+      {GameState::Racing, true, GameState::Quit},
+      {GameState::Paused, true, GameState::Quit},
+      {GameState::EnterName, true, GameState::Quit},
+      {GameState::GameOver, true, GameState::Quit},
+      {GameState::Help, true, GameState::Quit},
+      {GameState::RaceSetup, true, GameState::RaceSetup},
+      {GameState::RaceEnd, true, GameState::RaceEnd},
+      {GameState::Loading, true, GameState::Loading},
+      {GameState::Countdown, true, GameState::Countdown},
+  };
+  for (const Case& c : cases) {
+    flow = FlowVariables();
+    flow.gameState = c.state;
+    clock->press(keys::LCTRL);
+    clock->press(keys::LALT);
+    clock->press(keys::ESC);
+    platform::swapBuffers();
+    flow.gameState = c.state;  // whatever the presses themselves did
+    handleQuitRequest();
+    EXPECT_EQ(flow.running, c.running) << static_cast<int>(c.state);
+    EXPECT_EQ(flow.gameState, c.after) << static_cast<int>(c.state);
+    clock->release(keys::ESC);
+    clock->release(keys::LALT);
+    clock->release(keys::LCTRL);
+    flow.gameState = GameState::Credits;  // releases mean nothing there
+    platform::swapBuffers();
+  }
+  // A closed window is a quit request too.
+  flow = FlowVariables();
+  flow.gameState = GameState::Help;
+  clock->closeWindow();
+  handleQuitRequest();
+  EXPECT_EQ(flow.gameState, GameState::Quit);
+  clock->openWindow(platform::WindowSpec{});
+}
+
+TEST_F(GameFlow, FrameRateMessageOncePerSecond) {
+  messageList.clear();
+  flow.lastFrameRateTime = 100.0f;
+  for (int i = 0; i < 30; ++i) pass();  // half a second
+  EXPECT_TRUE(messageList.empty());
+  for (int i = 0; i < 40; ++i) pass();
+  // Frame k runs at 100 + k/60 s: frame 61 is the first more than a second on,
+  // and it counts itself.
+  ASSERT_EQ(messageList.size(), 1u);
+  EXPECT_EQ(messageList[0].text, "FrameRate:   62");
+  EXPECT_DOUBLE_EQ(messageList[0].duration, 1.0);
+  EXPECT_EQ(flow.frameCount, 8u);
+}
+
+TEST_F(GameFlow, RaceEndGoesOnByMode) {
+  struct Case {
+    GameMode mode;
+    int level;
+    GameState state;
+    GameMode modeAfter;
+    int levelAfter;
+  } cases[] = {
+      {GameMode::SingleRace, 1, GameState::MainMenu, GameMode::SingleRace, 1},
+      {GameMode::Championship, 0, GameState::Loading, GameMode::Championship, 1},
+      {GameMode::Championship, 2, GameState::MainMenu, GameMode::Championship, 2},
+      {GameMode::RetrySingle, 2, GameState::Loading, GameMode::SingleRace, 2},
+  };
+  for (const Case& c : cases) {
+    flow = FlowVariables();
+    flow.gameState = GameState::RaceEnd;
+    flow.gameMode = c.mode;
+    flow.levelIndex = c.level;
+    flow.resultDiscarded = true;
+    frameDriver();
+    EXPECT_EQ(flow.gameState, c.state) << static_cast<int>(c.mode);
+    EXPECT_EQ(flow.gameMode, c.modeAfter) << static_cast<int>(c.mode);
+    EXPECT_EQ(flow.levelIndex, c.levelAfter) << static_cast<int>(c.mode);
+  }
+}
+
+TEST_F(GameFlow, FinishedRaceIsFiledUnlessDiscarded) {
+  for (bool discarded : {true, false}) {
+    race.level = new Level();
+    race.level->path = "levels\\b.txt";
+    app.finishMenu->nameBox.clear();
+    for (char c : std::string("ANNA")) app.finishMenu->nameBox.addChar(c);
+    flow = FlowVariables();
+    flow.gameState = GameState::RaceEnd;
+    flow.raceTime = 83.47f;
+    flow.resultDiscarded = discarded;
+    frameDriver();
+    EXPECT_EQ(race.level, nullptr);  // torn down
+    const auto& list = app.gameData->highscores[1];
+    if (discarded) {
+      EXPECT_TRUE(list.empty());
+    } else {
+      ASSERT_EQ(list.size(), 1u);
+      EXPECT_EQ(list[0].playerName, "ANNA");
+      EXPECT_EQ(list[0].milliseconds, 83470);
+    }
+  }
+}
+
+TEST_F(GameFlow, PauseAndHelpStopAndRestartTheRaceClock) {
+  flow.gameState = GameState::Racing;
+  flow.segmentStart = 90.0f;
+  flow.raceTime = 5.0f;
+  clock->tap(keys::ESC);
+  platform::swapBuffers();
+  EXPECT_EQ(flow.gameState, GameState::Paused);
+  EXPECT_FLOAT_EQ(flow.raceTime, 15.0f);
+  clock->advance(30.0);
+  clock->tap(keys::ESC);
+  platform::swapBuffers();
+  EXPECT_EQ(flow.gameState, GameState::Racing);
+  EXPECT_FLOAT_EQ(flow.segmentStart, 130.0f);
+  clock->tap(keys::F1);
+  platform::swapBuffers();
+  EXPECT_EQ(flow.gameState, GameState::Help);
+  clock->tap(keys::F1);
+  platform::swapBuffers();
+  EXPECT_EQ(flow.gameState, GameState::Racing);
+  EXPECT_FLOAT_EQ(flow.raceTime, 15.0f);
+}
+
+}  // namespace
