@@ -22,15 +22,17 @@ const float SHUTTER = 0.5;        // part of the frame's motion that is blurred
 const float MAX_STREAK = 0.04;    // longest streak, in screen widths
 
 void main() {
-  vec4 centre = textureLod(colorTexture, uv, 0.0);
-  float control = textureLod(mbInfoTexture, uv, 0.0).r;
+  // The pixel's own texel exactly; the streak samples in between are filtered.
+  ivec2 texel = ivec2(uv * vec2(textureSize(colorTexture, 0)));
+  vec4 centre = texelFetch(colorTexture, texel, 0);
+  float control = texelFetch(mbInfoTexture, texel, 0).r;
   int samples = max(blurSampleCount, 1);
   if (control <= 0.0 || samples == 1) {
     fragColor = centre;
     return;
   }
 
-  float depth = textureLod(depthTexture, uv, 0.0).r;
+  float depth = texelFetch(depthTexture, texel, 0).r;
   vec4 now = vec4(uv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
   vec4 world = viewProjectionInverse * now;
   world /= world.w;
