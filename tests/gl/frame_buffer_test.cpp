@@ -282,6 +282,10 @@ TEST_F(FrameBufferTest, SkippedMipmapRegenerationLeavesEveryCopyUnchanged) {
       clearBuffer(target, {0, 0, 0, 0});
       source.copyTo(&target, true);
       pictures[reference] = colorPixels(target);
+      // A copy of the same size is exact, texel for pixel.
+      if (c.sourceW == c.targetW && c.sourceH == c.targetH) {
+        EXPECT_EQ(pictures[reference], colorPixels(source));
+      }
       source.release();
       target.release();
     }
