@@ -64,7 +64,7 @@ void EngineParticles::release() {
 }
 
 void EngineParticles::draw(const Matrix4& emitter, float frameTime) {
-  if (update(emitter, frameTime, platform::getTime(), std::time(nullptr))) drawRing(frameTime);
+  if (update(emitter, frameTime, platform::getTime(), std::time(nullptr)) && allocated) drawRing(frameTime);
 }
 
 bool EngineParticles::update(const Matrix4& m, float frameTime, double now, std::time_t calendarSeconds) {
@@ -104,7 +104,8 @@ int EngineParticles::emissionCount(float frameTime) const {
 void EngineParticles::emit(const Matrix4& m, float frameTime, double now, std::time_t calendarSeconds) {
   std::srand(static_cast<unsigned>(calendarSeconds));
   const int n = emissionCount(frameTime);
-  if (n <= 0 || capacity == 0) return;
+  // A released system keeps tracking but has nowhere to write.
+  if (n <= 0 || !allocated || capacity == 0) return;
   const float r = maxStartRadius;
   const float startTime = static_cast<float>(now);
   const float red = 20.0f + 30.0f * speedRatio;

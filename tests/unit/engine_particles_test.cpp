@@ -198,6 +198,10 @@ TEST(EngineParticles, ReleaseFreesTheArraysOnce) {
   EXPECT_TRUE(e.system.particles.color.empty());
   e.system.release();
   EXPECT_FALSE(e.system.allocated);
+  // A released system still tracks its emitter but writes nothing.
+  e.settle(engineAt(0, 0, 0));
+  EXPECT_EQ(e.frame(engineAt(0, 0, 0), kFrame), 0);
+  EXPECT_EQ(e.system.cursor, 0);
 }
 
 }  // namespace
