@@ -16,6 +16,20 @@ const char* const MENU_FONT = "data\\EUR_E__B_sfm.ttf";
 
 Menu::Menu(GLuint program_) : baseTransform(Matrix4::scalar(1.0f)), program(program_) {}
 
+void Menu::beginPictures(bool setProjection) {
+  glUseProgram(program);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (setProjection) glUniformMatrix4fv(glGetUniformLocation(program, "persp"), 1, GL_FALSE, menuProjection.data());
+}
+
+void Menu::endPictures() {
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glUseProgram(0);
+}
+
 // ButtonMenu
 
 ButtonMenu::ButtonMenu(GLuint program_) : Menu(program_) {}
@@ -46,20 +60,6 @@ Button* ButtonMenu::selectedControl() {
   if (selection < 0 || selection >= static_cast<int>(controls.size())) return nullptr;
   Control* current = controls[static_cast<size_t>(selection)].get();
   return isSelectableKind(current->kind()) ? static_cast<Button*>(current) : nullptr;
-}
-
-void Menu::beginPictures(bool setProjection) {
-  glUseProgram(program);
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  if (setProjection) glUniformMatrix4fv(glGetUniformLocation(program, "persp"), 1, GL_FALSE, menuProjection.data());
-}
-
-void Menu::endPictures() {
-  glDisable(GL_BLEND);
-  glEnable(GL_DEPTH_TEST);
-  glUseProgram(0);
 }
 
 void ButtonMenu::drawPictureLayer() {
