@@ -1,6 +1,7 @@
 #version 130
 // The shield: a faint energy shell, brighter at its silhouette, that flares up
-// around each recent wall contact by its intensity, and glints where suns catch it.
+// around each recent wall contact by its intensity, and glints where suns catch
+// it face on (at grazing angles a highlight would smear into a ring).
 // Drawn additively; a collapse drives "emit" up to flood the whole shell.
 
 in vec3 shellPosition;
@@ -65,10 +66,10 @@ void main() {
     glint += pow(max(dot(cells, normalize(l + v)), 0.0), exponent);
   }
 
-  vec3 colour = pattern.rgb * ref * (0.04 + 0.5 * fresnel)
+  vec3 colour = pattern.rgb * ref * (0.02 + 0.2 * fresnel)
               + HIT_COLOUR * pattern.rgb * hit * 3.0
               + HIT_COLOUR * hit * hit
-              + specColor.rgb * spec * glint
+              + specColor.rgb * spec * glint * facing * 0.35
               + pattern.rgb * emit * 0.01;
   fragColor = vec4(colour, alpha * pattern.a);
   // Adds nothing to the blur control: the shield travels with the camera.

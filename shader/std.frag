@@ -1,7 +1,8 @@
 #version 130
 // Per-pixel lighting of the mesh models: colour and normal map, diffuse and
 // Blinn-Phong specular from up to five suns, a cool fill from the space around,
-// a rim that catches the neon of the tubes, and emission for glowing parts.
+// a sheen of the surrounding neon tubes (strongest at the silhouette) so that
+// faces turned away from every sun still read, and emission for glowing parts.
 
 in vec3 worldPosition;
 in vec3 worldNormal;
@@ -24,8 +25,8 @@ uniform sampler2D texture_normal;
 out vec4 fragColor;
 out vec4 mbControll;
 
-const vec3 SPACE_FILL = vec3(0.045, 0.05, 0.085);
-const vec3 TUBE_RIM = vec3(0.08, 0.22, 0.30);
+const vec3 SPACE_FILL = vec3(0.10, 0.11, 0.17);
+const vec3 TUBE_NEON = vec3(0.10, 0.28, 0.38);
 
 vec3 surfaceNormal() {
   vec3 n = normalize(worldNormal);
@@ -62,7 +63,7 @@ void main() {
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
   vec3 colour = albedo.rgb * (SPACE_FILL + ref * diffuse)
               + specColor.rgb * spec * highlight
-              + TUBE_RIM * rim * ref
+              + TUBE_NEON * (0.3 + 0.7 * rim) * (0.5 * ref + spec)
               + albedo.rgb * emit;
 
   fragColor = vec4(colour, alpha * albedo.a);

@@ -357,7 +357,7 @@ TEST_F(ModelTest, LitPassDrawsTheMeshLitAndLeavesTheBackground) {
   target.clear(0.0f, 0.0f, 0.5f);
   scene.model->draw(scene.camera, scene.projection, scene.lights);
   const std::vector<unsigned char> dark = target.picture();
-  EXPECT_LT(Target::at(dark, 32, 32)[0], 30);
+  EXPECT_LT(Target::at(dark, 32, 32)[0], Target::at(lit, 32, 32)[0] / 4);
   EXPECT_GT(Target::at(dark, 32, 32)[0], 0);
 }
 
