@@ -42,8 +42,8 @@ MeshPart shipHull() {
   m.material.spec = 0.6f;
   m.material.hard = 60;
   const std::vector<Station> stations = {
-      {-1.35f, 0.16f, 0.10f}, {-0.80f, 0.34f, 0.20f}, {-0.20f, 0.48f, 0.27f},
-      {0.50f, 0.52f, 0.29f},  {1.05f, 0.46f, 0.24f},  {1.25f, 0.40f, 0.18f}};
+      {-1.35f, 0.17f, 0.12f}, {-0.80f, 0.36f, 0.24f}, {-0.20f, 0.52f, 0.32f},
+      {0.50f, 0.56f, 0.34f},  {1.05f, 0.50f, 0.28f},  {1.25f, 0.44f, 0.21f}};
   // Cross-section corners counter-clockwise seen from behind, starting at the right side.
   const float shape[8][2] = {{1, 0.05f}, {0.62f, 0.72f}, {0, 1}, {-0.62f, 0.72f},
                              {-1, 0.05f}, {-0.66f, -0.55f}, {0, -0.68f}, {0.66f, -0.55f}};
@@ -129,16 +129,16 @@ std::vector<MeshPart> rightEngineParts() {
   mount.location = {0.72f, 0, 0.60f};
   mount.colorMap = "starship_metal.png";
   mount.material.spec = 0.4f;
-  addBox(mount, {-0.04f, -0.05f, -0.22f}, {0.30f, 0.05f, 0.22f});
+  addBox(mount, {-0.04f, -0.045f, -0.20f}, {0.26f, 0.045f, 0.20f});
 
   // The engine turns about its own X axis; its origin is the nozzle exit, where the exhaust starts.
   MeshPart engine("twRight", "achseRight");
-  engine.location = {0.38f, 0, 0.62f};
+  engine.location = {0.36f, 0, 0.62f};
   engine.colorMap = "starship_engine.png";
   engine.material.spec = 0.7f;
   engine.material.hard = 70;
-  addLathe(engine, {{-1.62f, 0.0f}, {-1.60f, 0.10f}, {-1.52f, 0.17f}, {-1.35f, 0.205f}, {-0.40f, 0.205f},
-                    {-0.15f, 0.19f}, {0.0f, 0.165f}},
+  addLathe(engine, {{-1.40f, 0.0f}, {-1.38f, 0.08f}, {-1.30f, 0.135f}, {-1.15f, 0.165f}, {-0.40f, 0.165f},
+                    {-0.15f, 0.155f}, {0.0f, 0.135f}},
            20);
 
   MeshPart nozzle("dueseRight", "twRight");
@@ -146,7 +146,7 @@ std::vector<MeshPart> rightEngineParts() {
   nozzle.material.diffuse = {0.7f, 0.95f, 1.0f};
   nozzle.material.emit = 1.5f;
   nozzle.material.spec = 0;
-  addDisc(nozzle, -0.01f, 0.166f, 20, true);
+  addDisc(nozzle, -0.01f, 0.136f, 20, true);
   return {mount, engine, nozzle};
 }
 
