@@ -274,8 +274,9 @@ TEST(TextRenderer, ReinitialisingReleasesTheEarlierFontAndTextures) {
 
 TEST(TextRenderer, MissingFontIsReportedAndDrawsNothing) {
   TextRenderer renderer;
+  const GLuint program = textProgram();
   testing::internal::CaptureStdout();
-  renderer.init(textProgram(), 24, "data\\no_such_font.ttf");
+  renderer.init(program, 24, "data\\no_such_font.ttf");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Konnte Face nicht laden\n");
   EXPECT_FALSE(renderer.hasFace());
   OffscreenTarget target;
