@@ -14,8 +14,8 @@
 class TextRenderer {
  public:
   TextRenderer() = default;
-  // Releases the FreeType handles and the texture; the GL context must still exist
-  // if the renderer holds a texture (the race teardown releases the HUD's earlier).
+  // Releases the FreeType handles and the glyph textures; the GL context must still
+  // exist if the renderer holds textures (the race teardown releases the HUD's earlier).
   ~TextRenderer();
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
