@@ -1,7 +1,22 @@
-// StreamTunnel: the values the level loader stores.
+// StreamTunnel: building the tunnel from its course (the geometry itself is computed
+// without GL in tunnel_geometry), uploading it, animating and drawing it.
 #include "track/stream_tunnel.hpp"
 
+#include <cmath>
+#include <iostream>
+
+#include "foundation/debug_switches.hpp"
+#include "foundation/frame_context.hpp"
+#include "render/texture_loader.hpp"
+#include "track/tunnel_geometry.hpp"
+
 namespace {
+
+constexpr float PULSE_DISTANCE = 60.0f;
+constexpr float PULSE_SPEED = 30.0f;                 // units per second
+constexpr float TEXTURE_TURN = 0.34906587f;          // 20 degrees per second, in radians
+constexpr float FULL_TURN = 6.2831854820251465f;     // 2 pi as a 32-bit float
+const char* const DEFAULT_TEXTURE = "data/tunnel_2.png";
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -22,9 +37,260 @@ float channel(const std::string& text, std::size_t offset) {
   return static_cast<float>(value) / 255.0f;
 }
 
+void reportUnbuildable(const std::string& name, const std::string& problem) {
+  std::cout << "StreamTunnel::LoadBO(): error at loading " << name << " cannot build the course: " << problem
+            << std::endl;
+}
+
+GLuint uploadArray(std::vector<float>& copy, std::vector<float>& source) {
+  GLuint buffer = 0;
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  copy = std::move(source);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copy.size() * sizeof(float)), copy.data(), GL_STATIC_DRAW);
+  return buffer;
+}
+
+void freeArray(std::vector<float>& copy) { std::vector<float>().swap(copy); }
+
+void setUniform(GLuint program, const char* name, float value) {
+  glUniform1f(glGetUniformLocation(program, name), value);
+}
+
+void setUniform(GLuint program, const char* name, int value) {
+  glUniform1i(glGetUniformLocation(program, name), value);
+}
+
+// Points an attribute at a buffer object, or at the array copy in the client-array
+// mode; returns its location, or -1 when the program has no such attribute.
+GLint attribute(GLuint program, const char* name, GLuint buffer, const std::vector<float>& copy, int size) {
+  const GLint location = glGetAttribLocation(program, name);
+  if (location < 0) return -1;
+  const GLuint index = static_cast<GLuint>(location);
+  if (debugSwitches.drawArrays) {
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, 0, copy.data());
+  } else {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, 0, nullptr);
+  }
+  glEnableVertexAttribArray(index);
+  return location;
+}
+
+void disable(GLint location) {
+  if (location >= 0) glDisableVertexAttribArray(static_cast<GLuint>(location));
+}
+
+// The tunnel texture's filters follow the texture and mipmap debug modes; any other
+// mode value leaves that filter as it is.
+void applyTunnelFilters() {
+  const int textureMode = debugSwitches.textureMode;
+  const int mipmapMode = debugSwitches.mipmapMode;
+  const bool nearest = textureMode == 1 || textureMode == 2;
+  if (textureMode == 0 || nearest) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+    static const GLint linearMin[3] = {GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR};
+    static const GLint nearestMin[3] = {GL_NEAREST_MIPMAP_LINEAR, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST};
+    if (mipmapMode >= 0 && mipmapMode <= 2) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? nearestMin[mipmapMode] : linearMin[mipmapMode]);
+    }
+  }
+}
+
 }  // namespace
+
+StreamTunnel::~StreamTunnel() {
+  releaseBuffers();
+  releasePhysics();
+  // Each race loads its tunnels' textures anew; keeping them would grow every race.
+  if (texture != -1) {
+    const GLuint name = static_cast<GLuint>(texture);
+    glDeleteTextures(1, &name);
+  }
+}
 
 void StreamTunnel::setColor(const std::string& colorText, float luminance) {
   lineColor = {channel(colorText, 0), channel(colorText, 2), channel(colorText, 4), 1.0f};
   lumFactor = luminance;
+}
+
+void StreamTunnel::subdivide() {
+  refPoints = cutCorners(refPoints);
+  refPointCount = static_cast<int>(refPoints.size());
+}
+
+void StreamTunnel::LoadBO() {
+  if (refPointCount < MIN_REF_POINTS) {
+    std::cout << "StreamTunnel::LoadBO(): error at loading " << name << " require min " << MIN_REF_POINTS
+              << " referenc points!" << std::endl;
+    return;
+  }
+  if (pointsAfterCutting(static_cast<long long>(refPoints.size()), subdivisionPasses, MAX_CUT_POINTS) >
+      MAX_CUT_POINTS) {
+    reportUnbuildable(name, "too many subdivision passes");
+    return;
+  }
+  releaseBuffers();
+  releasePhysics();
+  loadTexture();
+  for (int pass = 0; pass < subdivisionPasses; ++pass) subdivide();
+
+  TunnelGeometry geometry;
+  std::string problem;
+  LineList lines;
+  if (!buildTunnelGeometry(refPoints, lineColor, geometry, &lines, problem)) {
+    reportUnbuildable(name, problem);
+    return;
+  }
+  lineList.positions.insert(lineList.positions.end(), lines.positions.begin(), lines.positions.end());
+  lineList.colours.insert(lineList.colours.end(), lines.colours.begin(), lines.colours.end());
+  lineList.valid = false;
+
+  startPosition = geometry.startPosition;
+  startDirection = geometry.startDirection;
+  startFrame = geometry.startFrame;
+  startHalfAxisX = geometry.startHalfAxisX;
+  startHalfAxisY = geometry.startHalfAxisY;
+  endPosition = geometry.endPosition;
+  endDirection = geometry.endDirection;
+  endHalfAxisX = geometry.endHalfAxisX;
+  endHalfAxisY = geometry.endHalfAxisY;
+
+  upload(geometry);
+  createPhysics(geometry);
+}
+
+void StreamTunnel::upload(TunnelGeometry& g) {
+  netVertexCount = g.netVertexCount;
+  surfaceVertexCount = g.surfaceVertexCount;
+  netVerticesBuffer = uploadArray(netVertices, g.netVertices);
+  netInnerVerticesBuffer = uploadArray(netInnerVertices, g.netInnerVertices);
+  netOuterVerticesBuffer = uploadArray(netOuterVertices, g.netOuterVertices);
+  netColorsBuffer = uploadArray(netColors, g.netColors);
+  netLengthsBuffer = uploadArray(netLengths, g.netLengths);
+  surfaceVerticesBuffer = uploadArray(surfaceVertices, g.surfaceVertices);
+  surfaceLengthsBuffer = uploadArray(surfaceLengths, g.surfaceLengths);
+  surfaceTexCoordsBuffer = uploadArray(surfaceTexCoords, g.surfaceTexCoords);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  loaded = true;
+}
+
+void StreamTunnel::releaseBuffers() {
+  if (!loaded) return;
+  const GLuint buffers[8] = {netVerticesBuffer,     netInnerVerticesBuffer, netOuterVerticesBuffer,
+                             surfaceVerticesBuffer, surfaceTexCoordsBuffer, netColorsBuffer,
+                             netLengthsBuffer,      surfaceLengthsBuffer};
+  glDeleteBuffers(8, buffers);
+  netVerticesBuffer = netInnerVerticesBuffer = netOuterVerticesBuffer = surfaceVerticesBuffer = 0;
+  surfaceTexCoordsBuffer = netColorsBuffer = netLengthsBuffer = surfaceLengthsBuffer = 0;
+  for (std::vector<float>* copy : {&netVertices, &netInnerVertices, &netOuterVertices, &surfaceVertices,
+                                   &surfaceTexCoords, &netColors, &netLengths, &surfaceLengths}) {
+    freeArray(*copy);
+  }
+  loaded = false;
+}
+
+void StreamTunnel::loadTexture() {
+  if (texture != -1) return;
+  TextureLoader::load(textureFile.empty() ? DEFAULT_TEXTURE : textureFile, texture);
+}
+
+void StreamTunnel::update() {
+  if (pulsePosition < 0.0f) {
+    pulsePosition = std::fmod(pulsePosition, PULSE_DISTANCE);
+    if (pulsePosition < 0.0f) pulsePosition += PULSE_DISTANCE;
+  }
+  const float frameTime = static_cast<float>(frame.frameDelta);
+  pulsePosition -= PULSE_SPEED * frameTime;
+  if (textureAngle >= FULL_TURN) textureAngle = 0.0f;
+  textureAngle += frameTime * TEXTURE_TURN;
+}
+
+void StreamTunnel::draw(const Matrix4& cameraMatrix, const Matrix4& projectionMatrix, const Lights&) {
+  camera = cameraMatrix;
+  projection = projectionMatrix;
+  glDisable(GL_CULL_FACE);
+  if (!debugSwitches.transparencyOff) glDepthMask(GL_FALSE);
+  draw(false, false);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+}
+
+void StreamTunnel::drawGlow(const Matrix4& cameraMatrix, const Matrix4& projectionMatrix, const Lights&) {
+  camera = cameraMatrix;
+  projection = projectionMatrix;
+  glDisable(GL_CULL_FACE);
+  draw(true, false);
+  glEnable(GL_CULL_FACE);
+}
+
+void StreamTunnel::draw(bool glowPass, bool depthMask) {
+  if (!loaded) return;
+  // Attribute settings must not land in a vertex array object another drawer left bound.
+  glBindVertexArray(0);
+  glUseProgram(program);
+  glUniformMatrix4fv(glGetUniformLocation(program, "camera"), 1, GL_FALSE, camera.data());
+  glUniformMatrix4fv(glGetUniformLocation(program, "persp"), 1, GL_FALSE, projection.data());
+  setUniform(program, "pulsLigthPos", pulsePosition);
+  setUniform(program, "pulsLightDistance", PULSE_DISTANCE);
+  setUniform(program, "depthMask", depthMask ? 1 : 0);
+  setUniform(program, "lumFactor", lumFactor);
+  if (glowPass) {
+    setUniform(program, "glowLumOffset", 0.6f);
+    setUniform(program, "wireFrameNet", 0);
+    drawSurface();
+    setUniform(program, "wireFrameNet", 1);
+    drawNet(true);
+  } else {
+    setUniform(program, "glowLumOffset", 0.0f);
+    setUniform(program, "wireFrameNet", 1);
+    drawNet(false);
+    if (!debugSwitches.transparencyOff) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE);
+    }
+    setUniform(program, "wireFrameNet", 0);
+    drawSurface();
+    glDisable(GL_BLEND);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glUseProgram(0);
+}
+
+void StreamTunnel::drawNet(bool glowPass) {
+  const GLint color = attribute(program, "lineColor", netColorsBuffer, netColors, 4);
+  const GLint length = attribute(program, "tunnelLength", netLengthsBuffer, netLengths, 1);
+  auto drawLines = [&](GLuint buffer, const std::vector<float>& copy) {
+    const GLint vertex = attribute(program, "vertex", buffer, copy, 4);
+    glDrawArrays(GL_LINES, 0, netVertexCount);
+    disable(vertex);
+  };
+  // The glow sees the net just inside and just outside the surface, never on it.
+  if (glowPass) {
+    drawLines(netInnerVerticesBuffer, netInnerVertices);
+    drawLines(netOuterVerticesBuffer, netOuterVertices);
+  } else {
+    drawLines(netVerticesBuffer, netVertices);
+  }
+  disable(color);
+  disable(length);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void StreamTunnel::drawSurface() {
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture == -1 ? 0 : static_cast<GLuint>(texture));
+  applyTunnelFilters();
+  setUniform(program, "texture_color", 0);
+  setUniform(program, "startRad", textureAngle);
+  const GLint vertex = attribute(program, "vertex", surfaceVerticesBuffer, surfaceVertices, 4);
+  const GLint length = attribute(program, "tunnelLength", surfaceLengthsBuffer, surfaceLengths, 1);
+  const GLint texCoord = attribute(program, "texCoord", surfaceTexCoordsBuffer, surfaceTexCoords, 2);
+  glDrawArrays(GL_TRIANGLES, 0, surfaceVertexCount);
+  disable(vertex);
+  disable(length);
+  disable(texCoord);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }

@@ -1,28 +1,140 @@
-// One glowing tube of the course: the header values and reference points the level
-// loader hands it. Its geometry, drawing and bodies are built from these.
+// One glowing tube of the course: built from the level's reference points into a
+// textured surface, a wire net, a collision wall and four gate sensors, and drawn.
 #pragma once
+
+#include <GL/glew.h>
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "foundation/matrix4.hpp"
+#include "render/drawable_object.hpp"
 #include "track/level.hpp"
+#include "track/line_list.hpp"
 
-class StreamTunnel {
+class btBvhTriangleMeshShape;
+class btRigidBody;
+class btTriangleMesh;
+struct TunnelGeometry;
+
+class StreamTunnel : public DrawableObject {
  public:
+  // Tunnels with fewer reference points are not built.
+  static constexpr int MIN_REF_POINTS = 5;
+  // A course is not cut into more points than this; more would not fit in memory.
+  static constexpr long long MAX_CUT_POINTS = 1 << 16;
+
   StreamTunnel() = default;
   StreamTunnel(const StreamTunnel&) = delete;
   StreamTunnel& operator=(const StreamTunnel&) = delete;
+  // Releases the buffers, the debug lines and the bodies (needs the GL context).
+  virtual ~StreamTunnel();
 
+  // Builds (or rebuilds) the render arrays and buffers, the debug lines and the
+  // physics bodies from refPoints. Needs the GL context and the race's physics world.
+  void LoadBO();
+  // One pass of corner cutting over refPoints.
+  void subdivide();
+  void releaseBuffers();
+  // Deletes the wall and gate bodies with their shapes, motion states and meshes,
+  // taking the bodies out of the race's world first if it still exists.
+  void releasePhysics();
   // Net colour from six hexadecimal digits RRGGBB (upper or lower case), alpha 1;
   // a missing or non-hexadecimal digit pair reads as far as it is valid, else 0.
   void setColor(const std::string& colorText, float luminance);
 
+  // Main pass: net, then the surface added on top (unless transparency is off).
+  void draw(const Matrix4& camera, const Matrix4& projection, const Lights& lights) override;
+  // Glow pass: the surface, then the net at its inner and outer radius.
+  void drawGlow(const Matrix4& camera, const Matrix4& projection, const Lights& lights) override;
+  // The common routine with the camera and projection copies; the scene pass also
+  // calls it directly for its depth-mask pass.
+  void draw(bool glowPass, bool depthMask);
+  // Moves the light pulse and turns the texture; once per frame while visible.
+  void update();
+  // Loads textureFile (or the default tunnel texture) once in the tunnel's life.
+  void loadTexture();
+
   std::string name;
+  Vector3 endPosition;
+  Vector3 endDirection;
+  Vector3 endHalfAxisX;
+  Vector3 endHalfAxisY;
+  Vector3 startHalfAxisX;
+  Vector3 startHalfAxisY;
+  Vector3 startPosition;
+  Vector3 startDirection;
+  Matrix4 startFrame;
+
+  // Physics: the wall and the four gates, each a triangle mesh with its shape and a
+  // static body (whose motion state it owns). All null until built.
+  btBvhTriangleMeshShape* wallShape = nullptr;
+  btRigidBody* wallBody = nullptr;
+  btTriangleMesh* wallMesh = nullptr;
+  btBvhTriangleMeshShape* endOuterGateShape = nullptr;
+  btBvhTriangleMeshShape* endInnerGateShape = nullptr;
+  btRigidBody* endOuterGateBody = nullptr;
+  btRigidBody* endInnerGateBody = nullptr;
+  btTriangleMesh* endOuterGateMesh = nullptr;
+  btTriangleMesh* endInnerGateMesh = nullptr;
+  btBvhTriangleMeshShape* startInnerGateShape = nullptr;
+  btBvhTriangleMeshShape* startOuterGateShape = nullptr;
+  btRigidBody* startInnerGateBody = nullptr;
+  btRigidBody* startOuterGateBody = nullptr;
+  btTriangleMesh* startInnerGateMesh = nullptr;
+  btTriangleMesh* startOuterGateMesh = nullptr;
+
+  // Gate touches, kept by the race step: "now" for the current step, "before" for the previous one.
+  bool endOuterTouched = false;
+  bool endInnerTouched = false;
+  bool endOuterTouchedBefore = false;
+  bool endInnerTouchedBefore = false;
+  bool startInnerTouched = false;
+  bool startOuterTouched = false;
+  bool startInnerTouchedBefore = false;
+  bool startOuterTouchedBefore = false;
+
+  bool loaded = false;  // the render data exist
+  GLuint program = 0;   // the stream shader, set by the race setup
+  Matrix4 camera;       // copies of the matrices of the last draw
+  Matrix4 projection;
+  float pulsePosition = 0.0f;
+  float textureAngle = 0.0f;
+
   int refPointCount = -1;
   std::vector<RefPoint> refPoints;
   int subdivisionPasses = 0;
   std::array<float, 4> lineColor{0.0f, 0.0f, 0.0f, 0.0f};
   std::string textureFile;
   float lumFactor = 0.0f;
+
+  GLuint netVerticesBuffer = 0;
+  GLuint netInnerVerticesBuffer = 0;
+  GLuint netOuterVerticesBuffer = 0;
+  GLuint surfaceVerticesBuffer = 0;
+  GLuint surfaceTexCoordsBuffer = 0;
+  GLuint netColorsBuffer = 0;
+  GLuint netLengthsBuffer = 0;
+  GLuint surfaceLengthsBuffer = 0;
+  int netVertexCount = 0;
+  int surfaceVertexCount = 0;
+  // CPU copies of the eight arrays, drawn from in the client-array mode.
+  std::vector<float> netVertices;
+  std::vector<float> netInnerVertices;
+  std::vector<float> netOuterVertices;
+  std::vector<float> surfaceVertices;
+  std::vector<float> surfaceTexCoords;
+  std::vector<float> netColors;
+  std::vector<float> netLengths;
+  std::vector<float> surfaceLengths;
+
+  int texture = -1;
+  LineList lineList;  // debug lines of the course and its frames
+
+ private:
+  void upload(TunnelGeometry& geometry);
+  void createPhysics(const TunnelGeometry& geometry);
+  void drawNet(bool glowPass);
+  void drawSurface();
 };

@@ -1,0 +1,294 @@
+// A built tunnel on a real GL context and physics world: drawn from inside with the
+// game's stream shader through buffers and client arrays, the GL state it leaves,
+// its texture filters, and its wall and gate bodies with their release.
+#include "track/stream_tunnel.hpp"
+
+#include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "app/physics_world.hpp"
+#include "foundation/debug_switches.hpp"
+#include "gl_context.hpp"
+#include "render/shader_library.hpp"
+
+namespace {
+
+constexpr int WIDTH = 1024;
+constexpr int HEIGHT = 768;
+
+// A straight tube along -Z, meshed from z = -10 to z = -100 (a = 6, b = 4), seen from
+// inside at z = -30 looking down its length.
+std::unique_ptr<StreamTunnel> straightTunnel(int passes = 0) {
+  auto tunnel = std::make_unique<StreamTunnel>();
+  tunnel->name = "Test Tube";
+  for (int i = 0; i < 12; ++i) tunnel->refPoints.push_back(RefPoint{0, 0, -10.0f * i, 6, 4});
+  tunnel->refPointCount = static_cast<int>(tunnel->refPoints.size());
+  tunnel->subdivisionPasses = passes;
+  tunnel->setColor("00ff00", 1.0f);
+  return tunnel;
+}
+
+GLuint redTexture() {
+  static GLuint name = 0;
+  if (name) return name;
+  const std::vector<unsigned char> pixels(16 * 16 * 4, 0);
+  std::vector<unsigned char> red = pixels;
+  for (std::size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, red.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return name;
+}
+
+struct Counts {
+  int net = 0;      // green: only the net is green
+  int surface = 0;  // red: only the surface texture is red
+};
+
+class StreamTunnelGL : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    testsupport::glContext();
+    ShaderLibrary::loadAll();
+  }
+
+  void SetUp() override {
+    saved = debugSwitches;
+    buildPhysicsWorld();
+    tunnel = straightTunnel();
+    // A red surface texture, so net and surface can be told apart on screen.
+    tunnel->texture = static_cast<int>(redTexture());
+    testing::internal::CaptureStdout();
+    tunnel->LoadBO();
+    log = testing::internal::GetCapturedStdout();
+    tunnel->program = ShaderLibrary::program(ShaderSlot::StreamShader)->program;
+  }
+
+  void TearDown() override {
+    tunnel->texture = -1;  // the shared test texture stays
+    tunnel.reset();
+    deletePhysicsWorld();
+    deletePhysicsSupport();
+    debugSwitches = saved;
+  }
+
+  std::vector<unsigned char> render(bool glow) {
+    glViewport(0, 0, WIDTH, HEIGHT);
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (glow) {
+      tunnel->drawGlow(camera, projection, lights);
+    } else {
+      tunnel->draw(camera, projection, lights);
+    }
+    glFinish();
+    std::vector<unsigned char> pixels(WIDTH * HEIGHT * 4);
+    glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  }
+
+  static Counts count(const std::vector<unsigned char>& pixels) {
+    Counts c;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+      c.surface += pixels[i] > 10;
+      c.net += pixels[i + 1] > 10;
+    }
+    return c;
+  }
+
+  DebugSwitches saved;
+  std::unique_ptr<StreamTunnel> tunnel;
+  std::string log;
+  Matrix4 camera = Matrix4::translate(Matrix4(), Vector3{0, 0, 30});
+  Matrix4 projection = Matrix4::perspective(60.0f, 1.3333334f, 2.0f, 200.0f);
+  Lights lights{};
+};
+
+TEST_F(StreamTunnelGL, NetAndSurfaceAreDrawnThroughBuffersAndClientArraysAlike) {
+  ASSERT_TRUE(tunnel->loaded);
+  EXPECT_EQ(log, "");
+  debugSwitches.drawArrays = false;
+  const std::vector<unsigned char> buffers = render(false);
+  const Counts c = count(buffers);
+  EXPECT_GT(c.net, 5000) << "net lines";
+  EXPECT_GT(c.surface, WIDTH * HEIGHT * 9 / 10) << "the surface fills the view from inside";
+
+  debugSwitches.drawArrays = true;
+  const std::vector<unsigned char> arrays = render(false);
+  EXPECT_TRUE(arrays == buffers) << "the client arrays hold the same data";
+
+  const Counts glow = count(render(true));
+  EXPECT_GT(glow.net, 5000);
+  EXPECT_GT(glow.surface, WIDTH * HEIGHT * 9 / 10);
+}
+
+TEST_F(StreamTunnelGL, LeavesNoProgramBufferOrTextureAndRestoresCullingAndDepthWrites) {
+  for (bool glow : {false, true}) {
+    glDisable(GL_CULL_FACE);
+    render(glow);
+    GLint program = -1, buffer = -1, texture = -1;
+    GLboolean depthWrites = GL_FALSE;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_EQ(program, 0) << glow;
+    EXPECT_EQ(buffer, 0) << glow;
+    EXPECT_EQ(texture, 0) << glow;
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE)) << glow;
+    EXPECT_FALSE(glIsEnabled(GL_BLEND)) << glow;
+    EXPECT_TRUE(depthWrites) << glow;
+  }
+  glDisable(GL_CULL_FACE);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(StreamTunnelGL, MainPassAddsTheSurfaceWithoutDepthUnlessTransparencyIsOff) {
+  // Every fragment passes, so only the depth mask decides whether depth is written.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  const Counts additive = count(render(false));
+  float depth = 0.0f;
+  glReadPixels(WIDTH / 2 + 200, HEIGHT / 2, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+  EXPECT_EQ(depth, 1.0f) << "no depth written";
+
+  debugSwitches.transparencyOff = true;
+  const Counts opaque = count(render(false));
+  glReadPixels(WIDTH / 2 + 200, HEIGHT / 2, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+  EXPECT_LT(depth, 1.0f) << "depth written";
+  glDepthFunc(GL_LESS);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  // Added, the red surface keeps the green net visible; replacing, it covers it.
+  EXPECT_GT(additive.net, 5000);
+  EXPECT_LT(opaque.net, additive.net / 20);
+  EXPECT_GT(opaque.surface, WIDTH * HEIGHT * 9 / 10);
+}
+
+TEST_F(StreamTunnelGL, TextureFiltersFollowTheDebugModes) {
+  const struct {
+    int textureMode, mipmapMode;
+    GLint mag, min;
+  } cases[] = {{0, 0, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR},   {0, 1, GL_LINEAR, GL_LINEAR_MIPMAP_NEAREST},
+               {0, 2, GL_LINEAR, GL_LINEAR},                 {1, 0, GL_NEAREST, GL_NEAREST_MIPMAP_LINEAR},
+               {1, 2, GL_NEAREST, GL_NEAREST},               {2, 1, GL_NEAREST, GL_NEAREST_MIPMAP_NEAREST}};
+  for (const auto& c : cases) {
+    debugSwitches.textureMode = c.textureMode;
+    debugSwitches.mipmapMode = c.mipmapMode;
+    render(false);
+    GLint mag = 0, min = 0;
+    glBindTexture(GL_TEXTURE_2D, redTexture());
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(mag, c.mag) << c.textureMode << " " << c.mipmapMode;
+    EXPECT_EQ(min, c.min) << c.textureMode << " " << c.mipmapMode;
+  }
+  glDisable(GL_CULL_FACE);
+}
+
+TEST_F(StreamTunnelGL, WallAndGatesAreStaticBodiesInTheWorld) {
+  btDiscreteDynamicsWorld* world = physics.physicsWorld;
+  EXPECT_EQ(world->getNumCollisionObjects(), 5);
+  ASSERT_NE(tunnel->wallBody, nullptr);
+  EXPECT_EQ(tunnel->wallBody->getFriction(), 0.0f);
+  EXPECT_FALSE(tunnel->wallBody->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  EXPECT_EQ(tunnel->wallBody->getCollisionShape(), tunnel->wallShape);
+  EXPECT_EQ(tunnel->wallShape->getMeshInterface(), tunnel->wallMesh);
+  const struct {
+    btRigidBody* body;
+    float nearZ, farZ;
+  } gates[] = {{tunnel->endOuterGateBody, -100, -102},
+               {tunnel->endInnerGateBody, -98, -96},
+               {tunnel->startInnerGateBody, -10, -12},
+               {tunnel->startOuterGateBody, -8, -6}};
+  for (const auto& gate : gates) {
+    ASSERT_NE(gate.body, nullptr);
+    EXPECT_TRUE(gate.body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    EXPECT_TRUE(gate.body->isStaticObject());
+    EXPECT_TRUE(gate.body->isInWorld());
+    btVector3 low, high;
+    gate.body->getAabb(low, high);
+    const float margin = 0.1f;
+    EXPECT_NEAR(low.z(), std::min(gate.nearZ, gate.farZ), margin);
+    EXPECT_NEAR(high.z(), std::max(gate.nearZ, gate.farZ), margin);
+    EXPECT_NEAR(low.x(), -6, margin);
+    EXPECT_NEAR(high.y(), 4, margin);
+  }
+  // The wall starts at ring 1 and ends at the last odd ring (ring 9 of 10).
+  btVector3 low, high;
+  tunnel->wallBody->getAabb(low, high);
+  EXPECT_NEAR(high.z(), -10, 0.1);
+  EXPECT_NEAR(low.z(), -90, 0.1);
+}
+
+TEST_F(StreamTunnelGL, ShipPassesThroughAGateButTheContactIsReported) {
+  btSphereShape shape(1.2f);
+  btDefaultMotionState motion(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, -101)));
+  btRigidBody ship(10.0f, &motion, &shape, btVector3(1, 1, 1));
+  ship.setLinearVelocity(btVector3(0, 0, -5));
+  physics.physicsWorld->addRigidBody(&ship);
+  physics.physicsWorld->stepSimulation(1.0f / 60.0f, 0);
+  bool touched = false;
+  for (int i = 0; i < physics.dispatcher->getNumManifolds(); ++i) {
+    const btPersistentManifold* m = physics.dispatcher->getManifoldByIndexInternal(i);
+    const bool withGate = m->getBody0() == tunnel->endOuterGateBody || m->getBody1() == tunnel->endOuterGateBody;
+    touched = touched || (withGate && m->getNumContacts() > 0);
+  }
+  EXPECT_TRUE(touched);
+  EXPECT_FLOAT_EQ(ship.getLinearVelocity().z(), -5.0f) << "no contact response";
+  physics.physicsWorld->removeRigidBody(&ship);
+}
+
+TEST_F(StreamTunnelGL, RebuildDuringARaceReplacesTheBodiesInTheLiveWorld) {
+  tunnel->subdivisionPasses = 1;
+  const std::size_t lines = tunnel->lineList.positions.size();
+  testing::internal::CaptureStdout();
+  tunnel->LoadBO();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(physics.physicsWorld->getNumCollisionObjects(), 5);
+  EXPECT_EQ(tunnel->refPointCount, 22);
+  EXPECT_EQ(tunnel->lineList.positions.size(), lines + 14 + 10 * 20) << "a second set of debug lines";
+  tunnel->releasePhysics();
+  EXPECT_EQ(physics.physicsWorld->getNumCollisionObjects(), 0);
+  EXPECT_EQ(tunnel->wallBody, nullptr);
+  EXPECT_EQ(tunnel->startOuterGateMesh, nullptr);
+}
+
+TEST_F(StreamTunnelGL, ReleaseAfterTheWorldIsGoneOnlyDeletes) {
+  deletePhysicsWorld();
+  tunnel->releasePhysics();
+  EXPECT_EQ(tunnel->endInnerGateBody, nullptr);
+  tunnel->releaseBuffers();
+  EXPECT_FALSE(tunnel->loaded);
+  EXPECT_TRUE(tunnel->surfaceVertices.empty());
+  EXPECT_FALSE(glIsBuffer(tunnel->netVerticesBuffer));
+  // A released tunnel draws nothing.
+  EXPECT_EQ(count(render(false)).surface, 0);
+  EXPECT_EQ(count(render(true)).net, 0);
+  glDisable(GL_CULL_FACE);
+  deletePhysicsSupport();
+  buildPhysicsWorld();  // TearDown deletes it again
+}
+
+TEST_F(StreamTunnelGL, DefaultTextureIsLoadedOnceWhenTheHeaderNamesNone) {
+  auto own = straightTunnel();
+  own->loadTexture();
+  const int first = own->texture;
+  EXPECT_NE(first, -1) << "data/tunnel_2.png";
+  own->loadTexture();
+  EXPECT_EQ(own->texture, first);
+  const GLuint name = static_cast<GLuint>(first);
+  own.reset();
+  EXPECT_FALSE(glIsTexture(name)) << "the tunnel deletes its texture with itself";
+}
+
+}  // namespace

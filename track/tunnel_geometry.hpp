@@ -1,0 +1,53 @@
+// The geometry of one tunnel computed from its course, without GL or physics: corner
+// cutting, the moving frame, the surface, net and wall rings, start and end data, gates.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "foundation/matrix4.hpp"
+#include "track/level.hpp"
+
+class LineList;
+
+// Everything a tunnel builds from its course; the eight arrays are separate, not
+// interleaved, with fixed element sizes.
+struct TunnelGeometry {
+  std::vector<float> netVertices;       // 4 floats (x, y, z, 1), pairs forming GL lines
+  std::vector<float> netInnerVertices;  // the net scaled by 0.995 across the course
+  std::vector<float> netOuterVertices;  // the net scaled by 1.005 across the course
+  std::vector<float> surfaceVertices;   // 4 floats, triples forming GL triangles
+  std::vector<float> surfaceTexCoords;  // 2 floats per surface vertex
+  std::vector<float> netColors;         // 4 floats: the net colour for every net vertex
+  std::vector<float> netLengths;        // course length at every net vertex
+  std::vector<float> surfaceLengths;    // course length at every surface vertex
+  int netVertexCount = 0;
+  int surfaceVertexCount = 0;
+  // Collision wall: 9 floats per triangle, three (x, y, z) corners in world space.
+  std::vector<float> wallTriangles;
+
+  Vector3 startPosition, startDirection, startHalfAxisX, startHalfAxisY;
+  Matrix4 startFrame;  // rotation of the moving frame at the first meshed point
+  Vector3 endPosition, endDirection, endHalfAxisX, endHalfAxisY;
+};
+
+// One pass of Chaikin corner cutting over all five fields: each consecutive pair
+// (Q, R) gives Q + (R - Q)/4 and Q + 3(R - Q)/4; the end points are not kept.
+std::vector<RefPoint> cutCorners(const std::vector<RefPoint>& points);
+
+// Number of points after `passes` cuts of a course of `count` points (0 or negative
+// passes cut nothing); saturates at `limit` + 1 so callers can refuse huge results.
+long long pointsAfterCutting(long long count, int passes, long long limit);
+
+// Builds the rings from point 1 to point n - 2 of an already cut course of at least
+// three points. Appends the debug lines to `lines` when given. Returns false, with
+// `problem` set, when the result would hold a coordinate that is not finite.
+bool buildTunnelGeometry(const std::vector<RefPoint>& points, const std::array<float, 4>& lineColor,
+                         TunnelGeometry& geometry, LineList* lines, std::string& problem);
+
+// The four triangles of one gate: two rectangles around the cross-section at
+// `position` (half-axis vectors hx, hy), shifted along `direction` by `near` and `far`.
+// 36 floats: three (x, y, z) corners per triangle.
+std::array<float, 36> gateTriangles(const Vector3& position, const Vector3& direction, const Vector3& hx,
+                                    const Vector3& hy, float near, float far);
