@@ -17,6 +17,7 @@
 #include "render/shader_library.hpp"
 #include "ui/controls.hpp"
 #include "ui/game_menus.hpp"
+#include "ui/menu.hpp"
 
 std::string clockText(float seconds) {
   if (!(seconds > 0.0f)) seconds = 0.0f;
@@ -63,7 +64,10 @@ void raceTexts() {
 // A full-screen picture over whatever is on screen.
 void drawPicture(Panel* picture) {
   if (!picture) return;
-  glUseProgram(ShaderLibrary::program(ShaderSlot::TextureMenu)->program);
+  const GLuint program = ShaderLibrary::program(ShaderSlot::TextureMenu)->program;
+  glUseProgram(program);
+  // The loading picture can be the first thing this program draws.
+  glUniformMatrix4fv(glGetUniformLocation(program, "persp"), 1, GL_FALSE, menuProjection.data());
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

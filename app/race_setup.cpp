@@ -36,9 +36,14 @@ EngineParticles* makeParticles(float offsetX) {
 
 // The ship 5 units before the first meshed point of the course, on its tangent,
 // nose (-Z) along the course, at rest.
-btTransform shipStart(const StreamTunnel&) {
+btTransform shipStart(const StreamTunnel& first) {
+  const Vector3 p{first.startPosition.x - 5.0f * first.startDirection.x,
+                  first.startPosition.y - 5.0f * first.startDirection.y,
+                  first.startPosition.z - 5.0f * first.startDirection.z};
+  const Matrix4 placed = Matrix4::multiply(first.startFrame, Matrix4::translate(Matrix4::scalar(1.0f), p));
+  const Matrix4 m = Matrix4::rotate(180.0f, placed, Vector3{0.0f, 1.0f, 0.0f});
   btTransform start;
-  start.setIdentity();
+  start.setFromOpenGLMatrix(m.m);
   return start;
 }
 
@@ -81,6 +86,11 @@ void buildRaceObjects() {
 
   race.level = new Level();
   race.level->load(app.gameData->levels[flow.levelIndex].path);
+  for (StreamTunnel* tunnel : race.level->tunnels) {
+    tunnel->LoadBO();
+    tunnel->program = program(ShaderSlot::StreamShader);
+    race.tunnelDrawables.push_back(tunnel);
+  }
 
   if (!race.level->tunnels.empty()) buildShip(*race.level->tunnels.front());
 
@@ -126,6 +136,7 @@ void tearDownRace() {
   race.skybox = nullptr;
   destroyModel(race.ship);
   race.ship = nullptr;
+  race.tunnelDrawables.clear();
   race.level->clear();
   deleteAndClear(race.level);
   deleteAndClear(race.shield);

@@ -2,8 +2,11 @@
 // a race survives into the next one except the fonts' renderers, which are re-initialised.
 #pragma once
 
+#include <vector>
+
 #include "render/text_renderer.hpp"
 
+class DrawableObject;
 class EngineParticles;
 class GlowFilter;
 class HDRcontroller;
@@ -27,6 +30,7 @@ struct RaceObjects {
   Shield* shield = nullptr;
   EngineParticles* leftParticles = nullptr;
   EngineParticles* rightParticles = nullptr;
+  std::vector<DrawableObject*> tunnelDrawables;  // the level's tunnels, for the glow pass
 };
 
 extern RaceObjects race;

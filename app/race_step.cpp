@@ -1,6 +1,171 @@
-// The race step.
+// The race step: physics, the contact rules (walls, health boxes, gates, finish,
+// obstacles and suns), the gate pass, the sound listener, the ship's transform and
+// the chase camera's distance; and the chase camera itself.
 #include "app/race_step.hpp"
 
-void updateShip() {}
-void raceStep() {}
-void chaseCamera() {}
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+#include "app/application.hpp"
+#include "app/game_flow.hpp"
+#include "app/hud.hpp"
+#include "app/physics_world.hpp"
+#include "app/race_setup.hpp"
+#include "foundation/frame_context.hpp"
+#include "objects/bullet_renderer.hpp"
+#include "objects/live_box.hpp"
+#include "objects/raumschiff.hpp"
+#include "objects/shield.hpp"
+#include "platform/window.hpp"
+#include "track/level.hpp"
+#include "track/stream_tunnel.hpp"
+
+namespace {
+
+Vector3 toVector3(const btVector3& v) { return Vector3{v.x(), v.y(), v.z()}; }
+
+bool touches(const btCollisionObject* a, const btCollisionObject* b, const btCollisionObject* body) {
+  return body && (a == body || b == body);
+}
+
+void finishRace() {
+  flow.gameState = GameState::EnterName;
+  const double now = platform::getTime();
+  flow.raceTime += static_cast<float>(now) - flow.segmentStart;
+  flow.segmentStart = static_cast<float>(now);
+  app.finishMenu->setTime(clockText(flow.raceTime));
+  app.finishMenu->nameBox.clear();
+  flow.cameraFrozen = true;
+  app.sound->engineState = SoundController::ENGINE_FINISHED;
+}
+
+void scrapeWall(Raumschiff& ship, const btPersistentManifold& manifold) {
+  ship.energy = std::max(0.0f, ship.energy - static_cast<float>(frame.frameDelta * 20.0));
+  const bool shipIsA = manifold.getBody0() == ship.rigidBody;
+  btVector3 last(0, 0, 0);
+  for (int k = 0; k < manifold.getNumContacts(); ++k) {
+    const btManifoldPoint& point = manifold.getContactPoint(k);
+    last = shipIsA ? point.getPositionWorldOnA() : point.getPositionWorldOnB();
+    if (race.shield) race.shield->addHit(Vector4{last.x(), last.y(), last.z(), 1.0f});
+  }
+  app.sound->playHit(toVector3(last));
+}
+
+// What a contact of the ship with this manifold's other body means.
+// Returns false when the race was finished: the remaining manifolds are not looked at.
+bool applyContact(Raumschiff& ship, const btPersistentManifold& manifold) {
+  const btCollisionObject* a = manifold.getBody0();
+  const btCollisionObject* b = manifold.getBody1();
+  const std::vector<StreamTunnel*>& tunnels = race.level->tunnels;
+
+  for (StreamTunnel* tunnel : tunnels) {
+    if (touches(a, b, tunnel->wallBody)) {
+      scrapeWall(ship, manifold);
+      return true;
+    }
+  }
+  for (LiveBox* box : race.level->healthBoxes) {
+    if (!touches(a, b, box->rigidBody)) continue;
+    frame.physicsWorld->removeCollisionObject(box->rigidBody);
+    ship.energy = std::min(100.0f, ship.energy + 20.0f);
+    box->releaseGL();
+    return true;
+  }
+  bool gate = false;
+  for (StreamTunnel* tunnel : tunnels) {
+    if (touches(a, b, tunnel->startInnerGateBody)) gate = tunnel->startInnerTouched = true;
+    if (touches(a, b, tunnel->startOuterGateBody)) gate = tunnel->startOuterTouched = true;
+  }
+  if (gate) return true;
+  for (std::size_t i = 0; i + 1 < tunnels.size(); ++i) {
+    if (touches(a, b, tunnels[i]->endOuterGateBody)) gate = tunnels[i]->endOuterTouched = true;
+    if (touches(a, b, tunnels[i]->endInnerGateBody)) gate = tunnels[i]->endInnerTouched = true;
+  }
+  if (gate) return true;
+  if (!tunnels.empty() &&
+      (touches(a, b, tunnels.back()->endOuterGateBody) || touches(a, b, tunnels.back()->endInnerGateBody))) {
+    finishRace();
+    return false;
+  }
+  ship.energy = std::max(0.0f, ship.energy - 100.0f);
+  return true;
+}
+
+void contactPass(Raumschiff& ship) {
+  btCollisionDispatcher* dispatcher = physics.dispatcher;
+  // The count is asked again after every manifold: taking a health box removes some.
+  for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+    const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+    if (manifold->getNumContacts() <= 0) continue;
+    if (manifold->getBody0() != ship.rigidBody && manifold->getBody1() != ship.rigidBody) continue;
+    if (!applyContact(ship, *manifold)) return;
+  }
+}
+
+void gatePass(Raumschiff& ship) {
+  for (StreamTunnel* t : race.level->tunnels) {
+    if (t->endOuterTouchedBefore && t->endInnerTouchedBefore) {
+      if (t->endOuterTouched && !t->endInnerTouched) ship.engineOn = false;  // left through the end
+      if (t->endInnerTouched && !t->endOuterTouched) ship.engineOn = true;   // came back in
+    }
+    if (t->startInnerTouchedBefore && t->startOuterTouchedBefore) {
+      if (t->startInnerTouched && !t->startOuterTouched) ship.engineOn = true;   // entered
+      if (t->startOuterTouched && !t->startInnerTouched) ship.engineOn = false;  // backed out
+    }
+    t->endOuterTouchedBefore = t->endOuterTouched;
+    t->endInnerTouchedBefore = t->endInnerTouched;
+    t->startInnerTouchedBefore = t->startInnerTouched;
+    t->startOuterTouchedBefore = t->startOuterTouched;
+    t->endOuterTouched = t->endInnerTouched = t->startInnerTouched = t->startOuterTouched = false;
+  }
+}
+
+void moveListener(const btRigidBody& body) {
+  const Matrix4 camera = Matrix4::inverse(frame.view);
+  const Vector4 eye = Matrix4::transform(camera, Vector4{0.0f, 0.0f, 0.0f, 1.0f});
+  const Vector3 at{camera[8], camera[9], camera[10]};
+  const Vector3 up{-camera[4], -camera[5], -camera[6]};
+  app.sound->setListener(Vector3{eye.x, eye.y, eye.z}, toVector3(body.getLinearVelocity()), at, up);
+}
+
+}  // namespace
+
+void updateShip() {
+  if (race.ship) race.ship->update();
+}
+
+void raceStep() {
+  if (!race.ship || !race.ship->rigidBody || !frame.physicsWorld) return;
+  Raumschiff& ship = *race.ship;
+  btRigidBody& body = *ship.rigidBody;
+
+  bulletRenderer.debugCamera = frame.view;
+  bulletRenderer.debugPersp = frame.projection;
+  frame.physicsWorld->stepSimulation(static_cast<float>(frame.frameDelta), 10, 0.016666668f);
+
+  if (flow.gameState == GameState::Racing) {
+    contactPass(ship);
+    gatePass(ship);
+  }
+
+  moveListener(body);
+  btTransform transform;
+  body.getMotionState()->getWorldTransform(transform);
+  app.sound->setEngineMotion(toVector3(body.getLinearVelocity()), toVector3(transform.getOrigin()));
+  transform.getOpenGLMatrix(ship.transform.m);
+
+  const float speed = body.getLinearVelocity().length();
+  frame.cameraOffset = Matrix4::translate(Matrix4::scalar(1.0f), Vector3{0.0f, -0.75f, -3.5f - 0.02f * speed});
+
+  const float spin = static_cast<float>(frame.frameDelta * 30.0);
+  for (Model* obstacle : race.level->obstacles) {
+    obstacle->transform = Matrix4::rotate(spin, obstacle->transform, Vector3{0.0f, 1.0f, 0.0f});
+  }
+}
+
+void chaseCamera() {
+  if (!race.ship) return;
+  frame.view = Matrix4::multiply(Matrix4::inverse(race.ship->transform),
+                                 Matrix4::multiply(frame.cameraOrbit, frame.cameraOffset));
+}

@@ -1,5 +1,203 @@
-// The scene pass.
+// The scene pass: lights from the nearest suns, skybox, ship, culled objects,
+// tunnel animation, the game-over test, shield, exhaust, the tunnels after every
+// opaque object, and the picture's route through motion blur, glow and tone mapping.
 #include "app/scene_pass.hpp"
 
-void scenePass() {}
-void physicsDebugDraw() {}
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/application.hpp"
+#include "app/game_flow.hpp"
+#include "app/messages.hpp"
+#include "app/race_setup.hpp"
+#include "foundation/debug_switches.hpp"
+#include "foundation/frame_context.hpp"
+#include "objects/bullet_renderer.hpp"
+#include "objects/engine_particles.hpp"
+#include "objects/live_box.hpp"
+#include "objects/raumschiff.hpp"
+#include "objects/shield.hpp"
+#include "objects/sun.hpp"
+#include "platform/window.hpp"
+#include "render/glow_filter.hpp"
+#include "render/hdr_controller.hpp"
+#include "render/motion_blur.hpp"
+#include "render/shader_library.hpp"
+#include "render/view_frustum.hpp"
+#include "track/level.hpp"
+#include "track/stream_tunnel.hpp"
+
+Lights nearestLights(const Vector3& ship, const std::vector<Vector3>& suns) {
+  Lights lights{};
+  if (suns.empty()) return lights;
+  std::vector<float> distances;
+  distances.reserve(suns.size());
+  auto distance = [&ship](const Vector3& p) {
+    const float dx = p.x - ship.x, dy = p.y - ship.y, dz = p.z - ship.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+  };
+  for (const Vector3& p : suns) distances.push_back(distance(p));
+  std::vector<float> sorted = distances;
+  std::sort(sorted.begin(), sorted.end());
+  const float threshold = sorted.size() > lights.size() ? sorted[lights.size() - 1] : sorted.back();
+  std::size_t taken = 0;
+  for (std::size_t i = 0; i < suns.size() && taken < lights.size(); ++i) {
+    if (distances[i] <= threshold) lights[taken++] = suns[i];
+  }
+  return lights;
+}
+
+namespace {
+
+struct CullCount {
+  unsigned total = 0;
+  unsigned culled = 0;
+};
+
+bool visible(const btRigidBody* body, CullCount& count) {
+  ++count.total;
+  if (!body) return true;
+  btVector3 min, max;
+  body->getAabb(min, max);
+  if (race.viewFrustum->isBoxVisible(min.x(), min.y(), min.z(), max.x(), max.y(), max.z())) return true;
+  ++count.culled;
+  return false;
+}
+
+template <class T>
+void drawCulled(const std::vector<T*>& models, const Lights& lights, CullCount& count) {
+  for (T* model : models) {
+    if (model->released) continue;  // a health box that was taken
+    if (visible(model->rigidBody, count)) model->draw(frame.view, frame.projection, lights);
+  }
+}
+
+void clearTarget(OsFrameBuffer& target) {
+  target.bind();
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  target.unbind();
+}
+
+void gameOverTest() {
+  if (static_cast<int>(race.ship->energy) > 0) return;
+  flow.resultDiscarded = true;
+  flow.gameState = GameState::GameOver;
+  SoundController& sound = *app.sound;
+  if (!sound.breakdownPlayed) {
+    sound.breakdownSource->play();
+    sound.breakdownPlayed = true;
+  }
+  if (race.shield) race.shield->collapse();
+}
+
+void drawExhaust(EngineParticles* particles, SubObject* axis, SubObject* engine) {
+  if (!particles || !axis || !engine) return;
+  const Matrix4 mount = Matrix4::multiply(axis->transform, race.ship->transform);
+  const Matrix4 emitter = Matrix4::multiply(engine->transform, mount);
+  particles->draw(emitter, static_cast<float>(frame.frameDelta));
+}
+
+// The tunnels write their depth for the motion blur (and add their colour again).
+void tunnelDepthPass() {
+  race.motionBlur->bind();
+  for (StreamTunnel* tunnel : race.level->tunnels) {
+    tunnel->camera = frame.view;
+    tunnel->projection = frame.projection;
+    glDisable(GL_CULL_FACE);
+    if (!debugSwitches.transparencyOff) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE);
+    }
+    tunnel->draw(false, true);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+  }
+  race.motionBlur->unbind();
+}
+
+}  // namespace
+
+void scenePass() {
+  Raumschiff& ship = *race.ship;
+  Level& level = *race.level;
+  MotionBlur& scene = *race.motionBlur;
+  HDRcontroller& hdr = *race.hdr;
+  GlowFilter& glow = *race.glow;
+
+  app.sound->update();
+  glow.glowObjects.clear();
+  clearTarget(hdr);
+  scene.beginScene();
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const Vector4 shipPosition = Matrix4::transform(ship.transform, Vector4{0.0f, 0.0f, 0.0f, 1.0f});
+  const Lights lights = nearestLights(Vector3{shipPosition.x, shipPosition.y, shipPosition.z}, level.sunPositions);
+
+  if (race.skybox) race.skybox->draw(frame.view, frame.projection, lights);
+  race.viewFrustum->update(frame.view);
+  ship.draw(frame.view, frame.projection, lights);
+
+  CullCount count;
+  drawCulled(level.suns, lights, count);
+  drawCulled(level.obstacles, lights, count);
+  drawCulled(level.healthBoxes, lights, count);
+  for (StreamTunnel* tunnel : level.tunnels) {
+    if (!visible(tunnel->wallBody, count)) continue;
+    tunnel->update();
+    if (debugSwitches.splineLines) tunnel->lineList.draw(app.programs[static_cast<int>(ShaderSlot::Line)]);
+  }
+
+  gameOverTest();
+
+  if (race.shield) {
+    race.shieldModel->transform = ship.transform;
+    race.shield->draw(frame.view, frame.projection, lights);
+  }
+  drawExhaust(race.leftParticles, ship.leftAxis, ship.leftEngine);
+  drawExhaust(race.rightParticles, ship.rightAxis, ship.rightEngine);
+  scene.unbind();
+
+  if (!debugSwitches.hdrOff) {
+    clearTarget(*glow.sourceB);
+    scene.copyTo(glow.sourceB, true);
+    glow.render(lights, race.tunnelDrawables);
+  }
+
+  scene.bind();
+  for (StreamTunnel* tunnel : level.tunnels) tunnel->draw(frame.view, frame.projection, lights);
+  scene.unbind();
+
+  if (debugSwitches.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  if (debugSwitches.motionBlurOff) {
+    scene.copyTo(debugSwitches.hdrOff ? nullptr : &hdr, true);
+  } else {
+    tunnelDepthPass();
+    frame.viewProjectionInverse =
+        Matrix4::multiply(Matrix4::inverse(frame.projection), Matrix4::inverse(frame.view));
+    scene.resolve(&hdr);
+    frame.lastViewProjection = Matrix4::multiply(frame.view, frame.projection);
+  }
+  if (!debugSwitches.hdrOff) {
+    hdr.toneMap(glow.result->colorTexture, static_cast<float>(frame.frameDelta));
+  } else if (!debugSwitches.motionBlurOff) {
+    hdr.copyTo(nullptr, true);
+  }
+  if (debugSwitches.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+
+  char text[40];
+  std::snprintf(text, sizeof text, "ViewFrustrumCulling %3u / %3u", count.total - count.culled, count.total);
+  pushMessage(text, platform::getTime(), 0.0);
+}
+
+void physicsDebugDraw() {
+  if (!frame.physicsWorld) return;
+  const GLuint program = app.programs[static_cast<int>(ShaderSlot::Line)];
+  glUseProgram(program);
+  glUniformMatrix4fv(glGetUniformLocation(program, "camera"), 1, GL_FALSE, bulletRenderer.debugCamera.data());
+  glUniformMatrix4fv(glGetUniformLocation(program, "persp"), 1, GL_FALSE, bulletRenderer.debugPersp.data());
+  frame.physicsWorld->debugDrawWorld();
+  glUseProgram(0);
+}

@@ -1,0 +1,273 @@
+// The race on a small fixture course, in the real game: setup from the level list,
+// the countdown, and the race step's rules driven step by step on the Bullet world.
+#include <btBulletDynamicsCommon.h>
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "app/application.hpp"
+#include "app/game_flow.hpp"
+#include "app/physics_world.hpp"
+#include "app/race_setup.hpp"
+#include "app/race_step.hpp"
+#include "gl_context.hpp"
+#include "objects/live_box.hpp"
+#include "objects/raumschiff.hpp"
+#include "platform/test_platform.hpp"
+#include "track/level.hpp"
+#include "track/stream_tunnel.hpp"
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+
+class Race : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    clock = &platform::installTestBackend(true);
+    char arg0[] = "streamflight";
+    char* argv[] = {arg0, nullptr};
+    ASSERT_EQ(startUp(1, argv), 0);
+    const std::string dataPath = ::testing::TempDir() + "race_gamedata.txt";
+    std::ofstream(dataPath) << "LEVEL\n"
+                            << SF_FIXTURES_DIR << "/race/straight.txt;Straight;10\n"
+                            << SF_FIXTURES_DIR << "/race/empty.txt;Empty;20\n"
+                            << "HIGHSCORE\n";
+    deleteMenusAndPictures();
+    app.gameData = std::make_unique<GameDataStore>(dataPath);
+    createMenusAndPictures();
+  }
+
+  void TearDown() override {
+    if (raceExists()) tearDownRace();
+  }
+
+  // Loading, setup, and the countdown run out: the race is on.
+  void startRace(int level) {
+    flow = FlowVariables();
+    clock->setTime(500.0);
+    flow.levelIndex = level;
+    flow.gameState = GameState::Loading;
+    mainLoopPass();
+    ASSERT_EQ(flow.gameState, GameState::RaceSetup);
+    mainLoopPass();
+  }
+
+  void toRacing() {
+    ASSERT_EQ(flow.gameState, GameState::Countdown);
+    clock->advance(6.01);
+    frameDriver();
+    ASSERT_EQ(flow.gameState, GameState::Racing);
+  }
+
+  // One race frame without drawing: the ship's update and the race step.
+  void step() {
+    clock->advance(kStep);
+    frame.frameDelta = kStep;
+    updateShip();
+    raceStep();
+  }
+
+  btRigidBody& body() { return *race.ship->rigidBody; }
+
+  // Puts the ship at rest at a point, keeping its orientation.
+  void placeShip(float x, float y, float z) {
+    btTransform t = body().getWorldTransform();
+    t.setOrigin(btVector3(x, y, z));
+    body().setWorldTransform(t);
+    body().getMotionState()->setWorldTransform(t);
+    body().setLinearVelocity(btVector3(0, 0, 0));
+    body().setAngularVelocity(btVector3(0, 0, 0));
+    body().activate(true);
+  }
+
+  btVector3 shipPosition() { return body().getWorldTransform().getOrigin(); }
+
+  static platform::TestBackend* clock;
+};
+
+platform::TestBackend* Race::clock = nullptr;
+
+TEST_F(Race, ShipStartsBeforeTheFirstTunnelFacingTheCourseAndTheCountdownRunsSixSeconds) {
+  startRace(0);
+  ASSERT_TRUE(race.ship);
+  const StreamTunnel& first = *race.level->tunnels.front();
+  const btVector3 p = shipPosition();
+  EXPECT_NEAR(p.x(), first.startPosition.x - 5 * first.startDirection.x, 1e-3);
+  EXPECT_NEAR(p.y(), first.startPosition.y - 5 * first.startDirection.y, 1e-3);
+  EXPECT_NEAR(p.z(), first.startPosition.z - 5 * first.startDirection.z, 1e-3);
+  // The nose (-Z of the ship) points along the course.
+  const btVector3 nose = body().getWorldTransform().getBasis() * btVector3(0, 0, -1);
+  EXPECT_GT(nose.dot(btVector3(first.startDirection.x, first.startDirection.y, first.startDirection.z)), 0.99);
+  EXPECT_FLOAT_EQ(race.ship->energy, 50.0f);
+  EXPECT_FALSE(race.ship->engineOn);
+  EXPECT_FLOAT_EQ(body().getLinearVelocity().length(), 0.0f);
+
+  clock->advance(5.99);
+  frameDriver();
+  EXPECT_EQ(flow.gameState, GameState::Countdown);
+  clock->advance(0.02);
+  frameDriver();
+  EXPECT_EQ(flow.gameState, GameState::Racing);
+  EXPECT_FLOAT_EQ(flow.segmentStart, static_cast<float>(clock->getTime()));
+}
+
+TEST_F(Race, FlyingTheCourseSwitchesTheThrustAtTheGatesAndFinishes) {
+  startRace(0);
+  toRacing();
+  bool enteredFirst = false, leftFirst = false;
+  for (int i = 0; i < 60 * 20 && flow.gameState == GameState::Racing; ++i) {
+    race.ship->accelerate();
+    step();
+    const float z = shipPosition().z();
+    if (z > 8 && z < 30) enteredFirst = enteredFirst || race.ship->engineOn;
+    if (z > 46 && z < 56) leftFirst = leftFirst || !race.ship->engineOn;
+  }
+  EXPECT_TRUE(enteredFirst) << "thrust not on inside the first tube";
+  EXPECT_TRUE(leftFirst) << "thrust not off in the gap";
+  ASSERT_EQ(flow.gameState, GameState::EnterName);
+  EXPECT_TRUE(flow.cameraFrozen);
+  EXPECT_EQ(app.sound->engineState, SoundController::ENGINE_FINISHED);
+  EXPECT_GT(flow.raceTime, 1.0f);
+  EXPECT_STREQ(app.finishMenu->nameBox.text(), "");
+  // The ship coasts on in the name entry, and takes no more damage.
+  const float energy = race.ship->energy;
+  const btVector3 before = shipPosition();
+  for (int i = 0; i < 10; ++i) step();
+  EXPECT_GT(shipPosition().z(), before.z());
+  EXPECT_FLOAT_EQ(race.ship->energy, energy);
+}
+
+TEST_F(Race, BackingOutOfTheStartGatesSwitchesTheThrustOff) {
+  startRace(0);
+  toRacing();
+  for (int i = 0; i < 600 && !race.ship->engineOn; ++i) {
+    race.ship->accelerate();
+    step();
+  }
+  ASSERT_TRUE(race.ship->engineOn);
+  // Backwards out of the tube: the nose still points down the course.
+  for (int i = 0; i < 600 && race.ship->engineOn; ++i) {
+    body().setLinearVelocity(btVector3(0, 0, -12));
+    step();
+  }
+  EXPECT_FALSE(race.ship->engineOn);
+  EXPECT_LT(shipPosition().z(), race.level->tunnels.front()->startPosition.z);
+}
+
+TEST_F(Race, WallScrapingDrainsTwentyPerSecond) {
+  startRace(0);
+  toRacing();
+  // Against the wall of the first tube (radius 6; the ship's sphere 1.24), held there.
+  for (int i = 0; i < 150; ++i) {
+    placeShip(5.5f, 0.0f, 20.0f);
+    step();
+  }
+  EXPECT_NEAR(race.ship->energy, 0.0f, 0.35f);
+  EXPECT_GE(race.ship->energy, 0.0f);
+}
+
+TEST_F(Race, HealthBoxesRefillUpToHundredAndAreTakenOnce) {
+  startRace(0);
+  toRacing();
+  ASSERT_EQ(race.level->healthBoxes.size(), 2u);
+  race.ship->energy = 90.0f;
+  for (int i = 0; i < 5; ++i) {
+    placeShip(0, 0, 15);
+    step();
+  }
+  EXPECT_FLOAT_EQ(race.ship->energy, 100.0f);
+  EXPECT_TRUE(race.level->healthBoxes[0]->released);
+  EXPECT_FALSE(race.level->healthBoxes[0]->rigidBody->isInWorld());
+  race.ship->energy = 70.0f;
+  for (int i = 0; i < 5; ++i) {
+    placeShip(0, 0, 15);  // the first box is gone
+    step();
+  }
+  EXPECT_FLOAT_EQ(race.ship->energy, 70.0f);
+  for (int i = 0; i < 5; ++i) {
+    placeShip(0, 0, 25);
+    step();
+  }
+  EXPECT_FLOAT_EQ(race.ship->energy, 90.0f);
+}
+
+TEST_F(Race, ObstacleDestroysAndCountdownProtects) {
+  startRace(0);
+  // In the countdown the world steps but no contact counts.
+  for (int i = 0; i < 30; ++i) {
+    placeShip(5.5f, 0.0f, 20.0f);
+    step();
+  }
+  EXPECT_FLOAT_EQ(race.ship->energy, 50.0f);
+  toRacing();
+  race.ship->energy = 100.0f;
+  placeShip(30.0f, 0.0f, 50.0f);
+  step();
+  EXPECT_FLOAT_EQ(race.ship->energy, 0.0f);
+  // The scene pass of the same frame declares the game over.
+  mainLoopPass();
+  EXPECT_EQ(flow.gameState, GameState::GameOver);
+  EXPECT_TRUE(flow.resultDiscarded);
+  EXPECT_TRUE(app.sound->breakdownPlayed);
+}
+
+TEST_F(Race, LevelWithoutTunnelReturnsToTheMenu) {
+  testing::internal::CaptureStdout();
+  startRace(1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(flow.gameState, GameState::MainMenu);
+  EXPECT_FALSE(raceExists());
+  EXPECT_EQ(physics.physicsWorld, nullptr);
+  EXPECT_NE(out.find("Rennen kann nicht starten"), std::string::npos) << out;
+}
+
+// GL objects of each kind that exist now, found by probing their names.
+struct GlCount {
+  int buffers = 0, textures = 0, programs = 0, framebuffers = 0;
+  bool operator==(const GlCount& o) const {
+    return buffers == o.buffers && textures == o.textures && programs == o.programs &&
+           framebuffers == o.framebuffers;
+  }
+};
+
+GlCount countGlObjects() {
+  GlCount c;
+  for (GLuint name = 1; name < 4000; ++name) {
+    c.buffers += glIsBuffer(name) ? 1 : 0;
+    c.textures += glIsTexture(name) ? 1 : 0;
+    c.programs += glIsProgram(name) ? 1 : 0;
+    c.framebuffers += glIsFramebuffer(name) ? 1 : 0;
+  }
+  return c;
+}
+
+TEST_F(Race, TenRacesLeaveNothingBehind) {
+  GlCount afterFirst;
+  int bodiesFirst = 0;
+  for (int race = 0; race < 10; ++race) {
+    startRace(0);
+    toRacing();
+    for (int i = 0; i < 3; ++i) mainLoopPass();  // draw: buffers made on first use exist now
+    const int bodies = physics.physicsWorld->getNumCollisionObjects();
+    flow.gameState = GameState::RaceEnd;
+    flow.resultDiscarded = true;
+    frameDriver();
+    ASSERT_FALSE(raceExists());
+    if (race == 0) {
+      afterFirst = countGlObjects();
+      bodiesFirst = bodies;
+    } else {
+      EXPECT_EQ(bodies, bodiesFirst) << "race " << race;
+    }
+  }
+  const GlCount afterTenth = countGlObjects();
+  EXPECT_EQ(afterTenth.buffers, afterFirst.buffers);
+  EXPECT_EQ(afterTenth.textures, afterFirst.textures);
+  EXPECT_EQ(afterTenth.programs, afterFirst.programs);
+  EXPECT_EQ(afterTenth.framebuffers, afterFirst.framebuffers);
+}
+
+}  // namespace
