@@ -2,9 +2,11 @@
 // Copies one frame buffer into another: the colour (optionally weighted by its
 // alpha, or merged with a grey picture of the depth) and the depth, so that
 // later drawing into the target is depth-tested against the copied scene.
-// Reading the mipmapped source through a smaller target averages it; a target of
-// the source's size receives its texels exactly, and a larger one reads level 0
-// only, so neither ever needs fresh mipmaps.
+// A target n times smaller reads the mipmap level nearest to log2(n) of the
+// source, so a 1 x 1 target receives the average of the whole picture; a target
+// of the source's size (or larger) receives the texels of level 0 exactly and
+// never depends on the mipmaps. Texel fetches instead of filtered reads keep
+// the full-screen copies cheap in software rendering.
 
 in vec2 uv;
 
@@ -17,33 +19,16 @@ uniform sampler2D depthTexture;
 
 out vec4 fragColor;
 
-// Source texels per target pixel: above 1 the copy reduces, near 1 it is one to one.
-float texelsPerPixel(vec2 size) {
-  return max(length(dFdx(uv) * size), length(dFdy(uv) * size));
-}
-
-vec4 sourceColour() {
-  vec2 size = vec2(textureSize(colorTexture, 0));
-  float ratio = texelsPerPixel(size);
-  if (ratio > 1.01) return texture(colorTexture, uv);
-  if (ratio > 0.99) return texelFetch(colorTexture, ivec2(uv * size), 0);
-  return textureLod(colorTexture, uv, 0.0);
-}
-
-float sourceDepth() {
-  vec2 size = vec2(textureSize(depthTexture, 0));
-  float ratio = texelsPerPixel(size);
-  if (ratio > 0.99 && ratio <= 1.01) return texelFetch(depthTexture, ivec2(uv * size), 0).r;
-  return texture(depthTexture, uv).r;
-}
-
 void main() {
   vec4 colour = vec4(0.0);
   if (copyColor == 1) {
-    colour = sourceColour();
+    vec2 size = vec2(textureSize(colorTexture, 0));
+    float texelsPerPixel = max(length(dFdx(uv) * size), length(dFdy(uv) * size));
+    int level = int(floor(log2(max(texelsPerPixel, 1.0)) + 0.5));
+    colour = texelFetch(colorTexture, ivec2(uv * vec2(textureSize(colorTexture, level))), level);
     if (copyColorByAlpha == 1) colour.rgb *= colour.a;
   }
-  float depth = sourceDepth();
+  float depth = texelFetch(depthTexture, ivec2(uv * vec2(textureSize(depthTexture, 0))), 0).r;
   if (merge2Tex == 1) colour = mix(colour, vec4(vec3(depth), 1.0), 0.5);
   fragColor = colour;
   gl_FragDepth = copyDepth == 1 ? depth : gl_FragCoord.z;
