@@ -35,10 +35,12 @@ vec3 compress(vec3 colour, float exposure) {
 }
 
 void main() {
-  vec4 scene = texture2D(texture, uv);
+  // The screen shows the HDR target at its own size and the glow image enlarged:
+  // both read level 0 only, so the pass never depends on their mipmaps.
+  vec4 scene = textureLod(texture, uv, 0.0);
   // The glow image is the sum of three blurred resolutions.
-  vec4 glow = texture2D(glowTexture, uv) / 3.0;
-  float adapted = dot(texture2D(lumTexture, vec2(0.5)).rgb, LUMA);
+  vec4 glow = textureLod(glowTexture, uv, 0.0) / 3.0;
+  float adapted = dot(texelFetch(lumTexture, ivec2(0), 0).rgb, LUMA);
   if (isnan(adapted) || isinf(adapted)) adapted = middleGrey;
   float exposure = middleGrey / max(adapted, MIN_ADAPTED);
 
