@@ -15,14 +15,17 @@ const float WEIGHTS[5] = float[](0.2270270270, 0.1945945946, 0.1216216216, 0.054
 
 void main() {
   if (direction == 0) {
-    fragColor = texture2D(texture, uv);
+    // A summing pass (ddSize -1) enlarges its source and reads level 0 only; a
+    // downsampling pass reads the reduced image.
+    fragColor = ddSize < 0.0 ? textureLod(texture, uv, 0.0) : texture2D(texture, uv);
     return;
   }
+  // The blur runs at the source's own size: level 0 only.
   vec2 step = direction == 1 ? vec2(ddSize, 0.0) : vec2(0.0, ddSize);
-  vec4 sum = texture2D(texture, uv) * WEIGHTS[0];
+  vec4 sum = textureLod(texture, uv, 0.0) * WEIGHTS[0];
   for (int i = 1; i < 5; ++i) {
     vec2 offset = step * float(i);
-    sum += (texture2D(texture, uv + offset) + texture2D(texture, uv - offset)) * WEIGHTS[i];
+    sum += (textureLod(texture, uv + offset, 0.0) + textureLod(texture, uv - offset, 0.0)) * WEIGHTS[i];
   }
   fragColor = sum;
 }
