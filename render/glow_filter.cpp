@@ -80,8 +80,9 @@ void GlowFilter::prepareShader() {
 void GlowFilter::blurPass(int direction, GLuint sourceTexture, int size) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sourceTexture);
-  // A downsampling or summing pass reads the reduced image.
-  if (direction == 0) glGenerateMipmap(GL_TEXTURE_2D);
+  // A downsampling pass reads the reduced image. A summing pass (size -1) enlarges its source
+  // and reads level 0 only: regenerating its mipmaps could not change the picture.
+  if (direction == 0 && (size > 0 || OsFrameBuffer::alwaysRegenerateMipmaps)) glGenerateMipmap(GL_TEXTURE_2D);
   glUniform1i(textureLocation, 0);
   glUniform1i(directionLocation, direction);
   glUniform1f(ddSizeLocation, 1.0f / static_cast<float>(size));

@@ -171,6 +171,29 @@ TEST_F(GlowFilterTest, TunnelGlowMergesIntoTheSceneCopy) {
   }
 }
 
+// Skipped mipmap regenerations must leave the glow image as it is: compare with the path
+// that regenerates at every use, after an earlier, very different picture.
+TEST_F(GlowFilterTest, SkippedMipmapRegenerationLeavesTheGlowUnchanged) {
+  std::vector<Rgba> pictures[2];
+  for (bool reference : {false, true}) {
+    OsFrameBuffer::alwaysRegenerateMipmaps = reference;
+    GlowFilter filter;
+    filter.init();
+    clearBuffer(*filter.sourceB, {30, 30, 30, 1}, 1.0f);
+    filter.render(lights, {});
+    clearBuffer(*filter.sourceB, {0, 0, 0, 1}, 1.0f);
+    GlowSquare tunnel("tunnel", log, 20, 70, 3, {40, 20, 10, 1}, 0.5f);
+    GlowSquare object("object", log, 90, 30, 5, {0, 8, 2, 1}, 0.5f);
+    filter.glowObjects = {&object};
+    filter.render(lights, {&tunnel});
+    pictures[reference] = colorPixels(*filter.result);
+    filter.release();
+  }
+  OsFrameBuffer::alwaysRegenerateMipmaps = false;
+  EXPECT_GT(red(pictures[0], 20, 71), 1.0f);
+  EXPECT_EQ(pictures[0], pictures[1]);
+}
+
 TEST_F(GlowFilterTest, ReleaseLeavesNoGLObjectsBehind) {
   GlowFilter other;
   other.init();
