@@ -143,6 +143,7 @@ void mainLoopPass() {
   frameDriver();
   platform::swapBuffers();
   pollKeys();
+  pauseOnFocusLoss();
   handleQuitRequest();
 }
 

@@ -38,10 +38,7 @@ void racingKey(int key) {
   DebugSwitches& s = debugSwitches;
   switch (key) {
     case keys::ESC:
-      stopRaceClock();
-      flow.gameState = GameState::Paused;
-      app.sound->pauseEngine();
-      app.sound->pauseMusic();
+      pauseRace();
       return;
     case keys::F1:
       flow.gameState = GameState::Help;
@@ -222,6 +219,21 @@ void racing(int key) {
 }
 
 }  // namespace
+
+void pauseRace() {
+  stopRaceClock();
+  flow.gameState = GameState::Paused;
+  app.sound->pauseEngine();
+  app.sound->pauseMusic();
+}
+
+void pauseOnFocusLoss() {
+  // A window that never had the focus (no window manager) is not taken as losing it.
+  static bool everFocused = false;
+  const bool focused = platform::getWindowParam(platform::ACTIVE) != 0;
+  everFocused = everFocused || focused;
+  if (flow.gameState == GameState::Racing && everFocused && !focused) pauseRace();
+}
 
 std::string debugSwitchMessage(int key, bool ctrlAlt) {
   const DebugSwitches& s = debugSwitches;

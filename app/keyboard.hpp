@@ -8,6 +8,11 @@
 void keyCallback(int key, int action);
 void pollKeys();
 
+// What Esc does in a race: the clock stops, engine and music pause.
+void pauseRace();
+// A race whose window loses the keyboard focus pauses as with Esc.
+void pauseOnFocusLoss();
+
 // The on-screen text of a debug switch after a press of its function key in a
 // race ("" for keys that produce no message). ctrlAlt: both left modifiers down.
 std::string debugSwitchMessage(int key, bool ctrlAlt);

@@ -8,6 +8,7 @@
 
 #include "app/application.hpp"
 #include "app/game_flow.hpp"
+#include "app/keyboard.hpp"
 #include "app/messages.hpp"
 #include "app/race_setup.hpp"
 #include "gl_context.hpp"
@@ -257,6 +258,27 @@ TEST_F(GameFlow, PauseAndHelpStopAndRestartTheRaceClock) {
   platform::swapBuffers();
   EXPECT_EQ(flow.gameState, GameState::Racing);
   EXPECT_FLOAT_EQ(flow.raceTime, 15.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameFlow, LosingTheFocusPausesARaceLikeEsc) {
+  flow.gameState = GameState::Racing;
+  flow.segmentStart = 95.0f;
+  clock->setFocused(true);
+  pauseOnFocusLoss();
+  EXPECT_EQ(flow.gameState, GameState::Racing);
+  clock->setFocused(false);
+  pauseOnFocusLoss();
+  EXPECT_EQ(flow.gameState, GameState::Paused);
+  EXPECT_FLOAT_EQ(flow.raceTime, 5.0f);
+  // Out of a race the focus means nothing; Esc resumes as always.
+  flow.gameState = GameState::MainMenu;
+  pauseOnFocusLoss();
+  EXPECT_EQ(flow.gameState, GameState::MainMenu);
+  clock->setFocused(true);
 }
 
 }  // namespace
