@@ -1,8 +1,9 @@
 #version 130
 // The shield: a faint energy shell, brighter at its silhouette, that flares up
-// around each recent wall contact by its intensity, and glints where suns catch
-// it face on (at grazing angles a highlight would smear into a ring).
-// Drawn additively; a collapse drives "emit" up to flood the whole shell.
+// around each recent wall contact by its intensity, with a ripple running out
+// from it as it fades, and glints where suns catch it face on (at grazing angles
+// a highlight would smear into a ring). Drawn additively; a collapse drives
+// "emit" up to flood the whole shell.
 
 in vec3 shellPosition;
 in vec3 worldPosition;
@@ -29,7 +30,23 @@ out vec4 fragColor;
 out vec4 mbControll;
 
 const vec3 HIT_COLOUR = vec3(0.55, 0.9, 1.0);
-const float HIT_RADIUS = 0.7;
+// Spot size and ripple, as angles on the shell seen from the ship's centre.
+const float SPOT_SPREAD = 0.035;  // in 1 - cos(angle): about 15 degrees to 1/e
+const float RIPPLE_START = 0.25;  // radians
+const float RIPPLE_TRAVEL = 0.9;  // radians over the life of a hit
+const float RIPPLE_WIDTH = 0.09;
+
+// How strongly one hit lights this point of the shell. The contact points lie on
+// the ship's collision sphere rather than on the shell, so they are compared by
+// their direction from the ship's centre, where both are centred.
+float hitLight(vec3 direction, vec3 point, float intensity) {
+  if (intensity <= 0.0 || dot(point, point) < 1e-8) return 0.0;
+  float c = clamp(dot(direction, normalize(point)), -1.0, 1.0);
+  float spot = exp(-(1.0 - c) / SPOT_SPREAD);
+  float radius = RIPPLE_START + RIPPLE_TRAVEL * (1.0 - intensity);
+  float ring = (acos(c) - radius) / RIPPLE_WIDTH;
+  return intensity * min(spot + 0.6 * exp(-ring * ring), 1.0);
+}
 
 void main() {
   if (depthMask == 1) {
@@ -50,13 +67,14 @@ void main() {
   float facing = max(dot(n, v), 0.0);
   float fresnel = pow(1.0 - facing, 2.5);
 
-  float hit = 0.0;
+  // Overlapping hits saturate instead of adding up: a long scrape lights its
+  // stretch of the shell brightly, not the whole ship.
+  vec3 direction = dot(shellPosition, shellPosition) > 1e-8 ? normalize(shellPosition) : vec3(0.0, 0.0, 1.0);
+  float dark = 1.0;
   for (int i = 0; i < 30; ++i) {
-    float intensity = collisionIntense[i];
-    if (intensity <= 0.0) continue;
-    vec3 d = shellPosition - collisionPoints[i];
-    hit += intensity * exp(-dot(d, d) / (HIT_RADIUS * HIT_RADIUS));
+    dark *= 1.0 - hitLight(direction, collisionPoints[i], collisionIntense[i]);
   }
+  float hit = 1.0 - dark;
 
   float glint = 0.0;
   float exponent = max(hard, 1.0);
@@ -67,8 +85,8 @@ void main() {
   }
 
   vec3 colour = pattern.rgb * ref * (0.02 + 0.2 * fresnel)
-              + HIT_COLOUR * pattern.rgb * hit * 3.0
-              + HIT_COLOUR * hit * hit
+              + HIT_COLOUR * (0.35 + 2.5 * pattern.rgb) * hit * 2.0
+              + HIT_COLOUR * hit * hit * hit
               + specColor.rgb * spec * glint * facing * 0.35
               + pattern.rgb * emit * 0.01;
   fragColor = vec4(colour, alpha * pattern.a);
