@@ -178,7 +178,10 @@ void EngineParticles::drawRing(float frameTime) {
     glVertexAttribPointer(location, attributes[a].size, GL_FLOAT, GL_FALSE, 0, attributes[a].data.data());
   }
   glPointSize(pointSize);
+  // The particle program sizes each point by its age; pointSize is the size where it does not.
+  glEnable(GL_PROGRAM_POINT_SIZE);
   glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(capacity));
+  glDisable(GL_PROGRAM_POINT_SIZE);
   reportGLError();
   for (int a = 0; a < 12; ++a) {
     if (locations[a] >= 0) glDisableVertexAttribArray(static_cast<GLuint>(locations[a]));
