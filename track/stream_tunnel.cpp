@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 #include "foundation/debug_switches.hpp"
 #include "foundation/frame_context.hpp"
@@ -42,16 +43,14 @@ void reportUnbuildable(const std::string& name, const std::string& problem) {
             << std::endl;
 }
 
-GLuint uploadArray(std::vector<float>& copy, std::vector<float>& source) {
+GLuint uploadArray(FloatArray& copy, const FloatArray& source) {
   GLuint buffer = 0;
   glGenBuffers(1, &buffer);
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  copy = std::move(source);
+  copy = source;
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copy.size() * sizeof(float)), copy.data(), GL_STATIC_DRAW);
   return buffer;
 }
-
-void freeArray(std::vector<float>& copy) { std::vector<float>().swap(copy); }
 
 void setUniform(GLuint program, const char* name, float value) {
   glUniform1f(glGetUniformLocation(program, name), value);
@@ -63,7 +62,7 @@ void setUniform(GLuint program, const char* name, int value) {
 
 // Points an attribute at a buffer object, or at the array copy in the client-array
 // mode; returns its location, or -1 when the program has no such attribute.
-GLint attribute(GLuint program, const char* name, GLuint buffer, const std::vector<float>& copy, int size) {
+GLint attribute(GLuint program, const char* name, GLuint buffer, const FloatArray& copy, int size) {
   const GLint location = glGetAttribLocation(program, name);
   if (location < 0) return -1;
   const GLuint index = static_cast<GLuint>(location);
@@ -173,6 +172,7 @@ void StreamTunnel::upload(TunnelGeometry& g) {
   surfaceLengthsBuffer = uploadArray(surfaceLengths, g.surfaceLengths);
   surfaceTexCoordsBuffer = uploadArray(surfaceTexCoords, g.surfaceTexCoords);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+  arrayBlock = std::move(g.block);
   loaded = true;
 }
 
@@ -184,10 +184,11 @@ void StreamTunnel::releaseBuffers() {
   glDeleteBuffers(8, buffers);
   netVerticesBuffer = netInnerVerticesBuffer = netOuterVerticesBuffer = surfaceVerticesBuffer = 0;
   surfaceTexCoordsBuffer = netColorsBuffer = netLengthsBuffer = surfaceLengthsBuffer = 0;
-  for (std::vector<float>* copy : {&netVertices, &netInnerVertices, &netOuterVertices, &surfaceVertices,
-                                   &surfaceTexCoords, &netColors, &netLengths, &surfaceLengths}) {
-    freeArray(*copy);
+  for (FloatArray* copy : {&netVertices, &netInnerVertices, &netOuterVertices, &surfaceVertices, &surfaceTexCoords,
+                           &netColors, &netLengths, &surfaceLengths}) {
+    *copy = FloatArray();
   }
+  arrayBlock.reset();
   loaded = false;
 }
 
@@ -261,7 +262,7 @@ void StreamTunnel::draw(bool glowPass, bool depthMask) {
 void StreamTunnel::drawNet(bool glowPass) {
   const GLint color = attribute(program, "lineColor", netColorsBuffer, netColors, 4);
   const GLint length = attribute(program, "tunnelLength", netLengthsBuffer, netLengths, 1);
-  auto drawLines = [&](GLuint buffer, const std::vector<float>& copy) {
+  auto drawLines = [&](GLuint buffer, const FloatArray& copy) {
     const GLint vertex = attribute(program, "vertex", buffer, copy, 4);
     glDrawArrays(GL_LINES, 0, netVertexCount);
     disable(vertex);

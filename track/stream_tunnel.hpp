@@ -12,11 +12,11 @@
 #include "render/drawable_object.hpp"
 #include "track/level.hpp"
 #include "track/line_list.hpp"
+#include "track/tunnel_geometry.hpp"
 
 class btBvhTriangleMeshShape;
 class btRigidBody;
 class btTriangleMesh;
-struct TunnelGeometry;
 
 class StreamTunnel : public DrawableObject {
  public:
@@ -119,15 +119,17 @@ class StreamTunnel : public DrawableObject {
   GLuint surfaceLengthsBuffer = 0;
   int netVertexCount = 0;
   int surfaceVertexCount = 0;
-  // CPU copies of the eight arrays, drawn from in the client-array mode.
-  std::vector<float> netVertices;
-  std::vector<float> netInnerVertices;
-  std::vector<float> netOuterVertices;
-  std::vector<float> surfaceVertices;
-  std::vector<float> surfaceTexCoords;
-  std::vector<float> netColors;
-  std::vector<float> netLengths;
-  std::vector<float> surfaceLengths;
+  // CPU copies of the eight arrays, drawn from in the client-array mode; all eight
+  // live in arrayBlock.
+  ArrayBlock arrayBlock;
+  FloatArray netVertices;
+  FloatArray netInnerVertices;
+  FloatArray netOuterVertices;
+  FloatArray surfaceVertices;
+  FloatArray surfaceTexCoords;
+  FloatArray netColors;
+  FloatArray netLengths;
+  FloatArray surfaceLengths;
 
   int texture = -1;
   LineList lineList;  // debug lines of the course and its frames

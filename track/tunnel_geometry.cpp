@@ -2,8 +2,12 @@
 // about its up vector and a pitch step about its X axis, and the rings built on it.
 #include "track/tunnel_geometry.hpp"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 
 #include "track/line_list.hpp"
 
@@ -65,9 +69,21 @@ struct Ring {
   float length = 0.0f;
 };
 
-void pushVertex(std::vector<float>& list, const Vector4& v) { list.insert(list.end(), {v.x, v.y, v.z, 1.0f}); }
+// Element by element: the lists are reserved, and a push_back stays inline where an
+// insert of a short range costs a library copy per vertex.
+template <class List>
+void pushVertex(List& list, const Vector4& v) {
+  list.push_back(v.x);
+  list.push_back(v.y);
+  list.push_back(v.z);
+  list.push_back(1.0f);
+}
 
-void pushCorner(std::vector<float>& list, const Vector4& v) { list.insert(list.end(), {v.x, v.y, v.z}); }
+void pushCorner(std::vector<float>& list, const Vector4& v) {
+  list.push_back(v.x);
+  list.push_back(v.y);
+  list.push_back(v.z);
+}
 
 class Builder {
  public:
@@ -105,7 +121,7 @@ class Builder {
     netPieces(g_.netInnerVertices, ring.inner, previous ? &previous->inner : nullptr);
     netPieces(g_.netOuterVertices, ring.outer, previous ? &previous->outer : nullptr);
     auto vertex = [&](float length) {
-      g_.netColors.insert(g_.netColors.end(), color_.begin(), color_.end());
+      for (float component : color_) g_.netColors.push_back(component);
       g_.netLengths.push_back(length);
     };
     vertex(ring.length);
@@ -135,7 +151,8 @@ class Builder {
                                 previous.length, previous.length, ring.length};
       for (int c = 0; c < 6; ++c) {
         pushVertex(g_.surfaceVertices, corners[c]);
-        g_.surfaceTexCoords.insert(g_.surfaceTexCoords.end(), {tex[2 * c], tex[2 * c + 1]});
+        g_.surfaceTexCoords.push_back(tex[2 * c]);
+        g_.surfaceTexCoords.push_back(tex[2 * c + 1]);
         g_.surfaceLengths.push_back(lengths[c]);
       }
     }
@@ -152,7 +169,7 @@ class Builder {
   }
 
  private:
-  static void netPieces(std::vector<float>& list, const std::array<Vector4, SURFACE_RING>& ring,
+  static void netPieces(FloatArray& list, const std::array<Vector4, SURFACE_RING>& ring,
                         const std::array<Vector4, SURFACE_RING>* previous) {
     pushVertex(list, ring[SURFACE_RING - 1]);
     pushVertex(list, ring[0]);
@@ -173,7 +190,8 @@ class Builder {
   float wallCos_[WALL_RING], wallSin_[WALL_RING];
 };
 
-bool allFinite(const std::vector<float>& values) {
+template <class List>
+bool allFinite(const List& values) {
   return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }
 
@@ -183,6 +201,24 @@ bool allFinite(std::initializer_list<Vector3> vectors) {
 }
 
 }  // namespace
+
+ArrayBlock::ArrayBlock(std::size_t floats) {
+  constexpr std::size_t HUGE_PAGE = std::size_t(2) << 20;
+  const std::size_t bytes = std::max<std::size_t>(floats, 1) * sizeof(float);
+  void* memory = nullptr;
+  if (bytes >= HUGE_PAGE / 2) {
+    const std::size_t rounded = (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+    memory = std::aligned_alloc(HUGE_PAGE, rounded);
+#ifdef MADV_HUGEPAGE
+    if (memory) madvise(memory, rounded, MADV_HUGEPAGE);
+#endif
+  }
+  if (!memory) memory = std::malloc(bytes);
+  if (!memory) throw std::bad_alloc();
+  values_.reset(static_cast<float*>(memory));
+}
+
+void ArrayBlock::Free::operator()(float* values) const { std::free(values); }
 
 std::vector<RefPoint> cutCorners(const std::vector<RefPoint>& points) {
   std::vector<RefPoint> cut;
@@ -218,16 +254,27 @@ bool buildTunnelGeometry(const std::vector<RefPoint>& points, const std::array<f
     problem = "too few points";
     return false;
   }
+  // Exact sizes: n - 2 rings, 64 net vertices around each ring and 64 along each
+  // segment, 192 surface vertices per segment, 24 wall triangles per pair of odd rings.
   const std::size_t rings = static_cast<std::size_t>(n - 2);
-  geometry.netVertices.reserve(4 * 128 * rings);
-  geometry.netInnerVertices.reserve(4 * 128 * rings);
-  geometry.netOuterVertices.reserve(4 * 128 * rings);
-  geometry.netColors.reserve(4 * 128 * rings);
-  geometry.netLengths.reserve(128 * rings);
-  geometry.surfaceVertices.reserve(4 * 192 * rings);
-  geometry.surfaceTexCoords.reserve(2 * 192 * rings);
-  geometry.surfaceLengths.reserve(192 * rings);
-  geometry.wallTriangles.reserve(9 * 12 * rings);
+  const std::size_t netCount = 64 * rings + 64 * (rings - 1);
+  const std::size_t surfaceCount = 192 * (rings - 1);
+  geometry.block = ArrayBlock(17 * netCount + 7 * surfaceCount);
+  float* next = geometry.block.data();
+  auto carve = [&next](std::size_t floats) {
+    FloatArray array(next, floats);
+    next += floats;
+    return array;
+  };
+  geometry.netVertices = carve(4 * netCount);
+  geometry.netInnerVertices = carve(4 * netCount);
+  geometry.netOuterVertices = carve(4 * netCount);
+  geometry.surfaceVertices = carve(4 * surfaceCount);
+  geometry.surfaceTexCoords = carve(2 * surfaceCount);
+  geometry.netColors = carve(4 * netCount);
+  geometry.netLengths = carve(netCount);
+  geometry.surfaceLengths = carve(surfaceCount);
+  geometry.wallTriangles.reserve(9 * 24 * ((rings + 1) / 2));
 
   if (lines) {
     lines->addUnitAxes(Vector3{0, 0, 0});
@@ -310,6 +357,15 @@ bool buildTunnelGeometry(const std::vector<RefPoint>& points, const std::array<f
   geometry.netVertexCount = static_cast<int>(geometry.netVertices.size() / 4);
   geometry.surfaceVertexCount = static_cast<int>(geometry.surfaceVertices.size() / 4);
 
+  const bool complete = geometry.netVertices.complete() && geometry.netInnerVertices.complete() &&
+                        geometry.netOuterVertices.complete() && geometry.surfaceVertices.complete() &&
+                        geometry.surfaceTexCoords.complete() && geometry.netColors.complete() &&
+                        geometry.netLengths.complete() && geometry.surfaceLengths.complete();
+  if (!complete) {
+    problem = "array sizes do not match the course";
+    geometry = TunnelGeometry{};
+    return false;
+  }
   const bool finite =
       allFinite(geometry.netInnerVertices) && allFinite(geometry.netOuterVertices) &&
       allFinite(geometry.netVertices) && allFinite(geometry.surfaceVertices) && allFinite(geometry.netLengths) &&

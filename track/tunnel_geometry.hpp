@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,17 +13,60 @@
 
 class LineList;
 
+// One allocation for the eight render arrays of a tunnel. A long tunnel's arrays
+// take megabytes, and on virtual machines the first touch of every fresh 4 KB page
+// costs more than computing what goes into it; the block asks for huge pages.
+class ArrayBlock {
+ public:
+  ArrayBlock() = default;
+  explicit ArrayBlock(std::size_t floats);
+  float* data() const { return values_.get(); }
+  void reset() { values_.reset(); }
+
+ private:
+  struct Free {
+    void operator()(float* values) const;
+  };
+  std::unique_ptr<float[], Free> values_;
+};
+
+// A run of floats inside an ArrayBlock, filled once up to its fixed capacity.
+class FloatArray {
+ public:
+  FloatArray() = default;
+  FloatArray(float* values, std::size_t capacity) : values_(values), capacity_(capacity) {}
+
+  void push_back(float value) {
+    if (size_ < capacity_) values_[size_] = value;
+    ++size_;  // counting on lets the builder see an overrun without writing past the run
+  }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  bool complete() const { return size_ == capacity_; }
+  float* data() { return values_; }
+  const float* data() const { return values_; }
+  float operator[](std::size_t i) const { return values_[i]; }
+  const float* begin() const { return values_; }
+  const float* end() const { return values_ + size_; }
+
+ private:
+  float* values_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 // Everything a tunnel builds from its course; the eight arrays are separate, not
-// interleaved, with fixed element sizes.
+// interleaved, with fixed element sizes, and live in `block`.
 struct TunnelGeometry {
-  std::vector<float> netVertices;       // 4 floats (x, y, z, 1), pairs forming GL lines
-  std::vector<float> netInnerVertices;  // the net scaled by 0.995 across the course
-  std::vector<float> netOuterVertices;  // the net scaled by 1.005 across the course
-  std::vector<float> surfaceVertices;   // 4 floats, triples forming GL triangles
-  std::vector<float> surfaceTexCoords;  // 2 floats per surface vertex
-  std::vector<float> netColors;         // 4 floats: the net colour for every net vertex
-  std::vector<float> netLengths;        // course length at every net vertex
-  std::vector<float> surfaceLengths;    // course length at every surface vertex
+  ArrayBlock block;
+  FloatArray netVertices;       // 4 floats (x, y, z, 1), pairs forming GL lines
+  FloatArray netInnerVertices;  // the net scaled by 0.995 across the course
+  FloatArray netOuterVertices;  // the net scaled by 1.005 across the course
+  FloatArray surfaceVertices;   // 4 floats, triples forming GL triangles
+  FloatArray surfaceTexCoords;  // 2 floats per surface vertex
+  FloatArray netColors;         // 4 floats: the net colour for every net vertex
+  FloatArray netLengths;        // course length at every net vertex
+  FloatArray surfaceLengths;    // course length at every surface vertex
   int netVertexCount = 0;
   int surfaceVertexCount = 0;
   // Collision wall: 9 floats per triangle, three (x, y, z) corners in world space.

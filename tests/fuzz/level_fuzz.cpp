@@ -1,12 +1,16 @@
 // libFuzzer entry point for the level file reader: any bytes must read without a
-// crash or an out-of-bounds access, and every tunnel it hands on must take its colour.
+// crash or an out-of-bounds access; every tunnel it hands on must take its colour and
+// either build finite geometry (without GL) or be refused.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "track/level_reader.hpp"
+#include "track/line_list.hpp"
 #include "track/stream_tunnel.hpp"
+#include "track/tunnel_geometry.hpp"
 
 namespace {
 
@@ -22,6 +26,24 @@ class CheckingReader : public LevelReader {
     for (float channel : tunnel.lineColor) {
       if (!(channel >= 0.0f && channel <= 1.0f)) std::abort();
     }
+    // Small limits keep each run fast; the checks are the same as for real sizes.
+    if (points.size() < static_cast<std::size_t>(StreamTunnel::MIN_REF_POINTS) || points.size() > 64) return;
+    if (pointsAfterCutting(static_cast<long long>(points.size()), header.subdivisionPasses, 512) > 512) return;
+    std::vector<RefPoint> cut = points;
+    for (int pass = 0; pass < header.subdivisionPasses; ++pass) cut = cutCorners(cut);
+    TunnelGeometry geometry;
+    LineList lines;
+    std::string problem;
+    if (!buildTunnelGeometry(cut, tunnel.lineColor, geometry, &lines, problem)) return;
+    for (const FloatArray* list : {&geometry.netVertices, &geometry.netInnerVertices, &geometry.surfaceVertices}) {
+      for (float value : *list) {
+        if (!std::isfinite(value)) std::abort();
+      }
+    }
+    for (float value : geometry.wallTriangles) {
+      if (!std::isfinite(value)) std::abort();
+    }
+    if (geometry.surfaceVertexCount != 192 * static_cast<int>(cut.size() - 3)) std::abort();
   }
   void obstacle(float, float, float, float, const std::string& modelFile) override {
     if (modelFile.empty()) std::abort();

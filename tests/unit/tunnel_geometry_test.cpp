@@ -49,7 +49,8 @@ void expectVector(const Vector3& v, float x, float y, float z, float tolerance =
   EXPECT_NEAR(v.z, z, tolerance);
 }
 
-bool allFinite(const std::vector<float>& values) {
+template <class List>
+bool allFinite(const List& values) {
   for (float v : values) {
     if (!std::isfinite(v)) return false;
   }
@@ -84,7 +85,7 @@ TEST(TunnelGeometry, CountsForFivePointsWithAndWithoutCornerCutting) {
     const TunnelGeometry g = build(points, &lines);
     EXPECT_EQ(g.netVertexCount, 64 * c.rings + 64 * (c.rings - 1)) << c.passes;
     EXPECT_EQ(g.surfaceVertexCount, 192 * (c.rings - 1));
-    for (const std::vector<float>* net : {&g.netVertices, &g.netInnerVertices, &g.netOuterVertices, &g.netColors}) {
+    for (const FloatArray* net : {&g.netVertices, &g.netInnerVertices, &g.netOuterVertices, &g.netColors}) {
       EXPECT_EQ(net->size(), 4u * g.netVertexCount);
     }
     EXPECT_EQ(g.netLengths.size(), static_cast<std::size_t>(g.netVertexCount));
@@ -294,10 +295,11 @@ TEST(TunnelGeometry, DegenerateCoursesStayFinite) {
     TunnelGeometry g;
     std::string problem;
     EXPECT_TRUE(buildTunnelGeometry(courses[c], COLOR, g, nullptr, problem)) << c;
-    for (const std::vector<float>* list : {&g.netVertices, &g.netInnerVertices, &g.netOuterVertices,
-                                           &g.surfaceVertices, &g.wallTriangles, &g.surfaceLengths}) {
+    for (const FloatArray* list : {&g.netVertices, &g.netInnerVertices, &g.netOuterVertices, &g.surfaceVertices,
+                                   &g.surfaceLengths}) {
       EXPECT_TRUE(allFinite(*list)) << "course " << c;
     }
+    EXPECT_TRUE(allFinite(g.wallTriangles)) << "course " << c;
     for (int i = 0; i < 16; ++i) EXPECT_TRUE(std::isfinite(g.startFrame[i])) << "course " << c;
   }
 }
