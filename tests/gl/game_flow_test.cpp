@@ -11,6 +11,7 @@
 #include "app/keyboard.hpp"
 #include "app/messages.hpp"
 #include "app/race_setup.hpp"
+#include "foundation/debug_switches.hpp"
 #include "gl_context.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/test_platform.hpp"
@@ -279,6 +280,45 @@ TEST_F(GameFlow, LosingTheFocusPausesARaceLikeEsc) {
   pauseOnFocusLoss();
   EXPECT_EQ(flow.gameState, GameState::MainMenu);
   clock->setFocused(true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameFlow, FunctionKeysInARace) {
+  debugSwitches = DebugSwitches();
+  messageList.clear();
+  flow.gameState = GameState::Racing;
+  for (int i = 0; i < 3; ++i) {
+    clock->tap(keys::F4);
+    platform::swapBuffers();
+  }
+  EXPECT_EQ(debugSwitches.textureMode, 0);
+  ASSERT_EQ(messageList.size(), 3u);
+  EXPECT_EQ(messageList.back().text, "TextureMode: Linear");
+  EXPECT_DOUBLE_EQ(messageList.back().duration, 3.0);
+
+  // Ctrl without Alt: no function key acts.
+  clock->press(keys::LCTRL);
+  clock->tap(keys::F3);
+  platform::swapBuffers();
+  EXPECT_FALSE(debugSwitches.wireframe);
+  EXPECT_EQ(debugSwitches.physicsDebugMode, 0);
+  // Ctrl+Alt+F3: the physics wireframe, not the fill mode.
+  clock->press(keys::LALT);
+  clock->tap(keys::F3);
+  platform::swapBuffers();
+  EXPECT_EQ(debugSwitches.physicsDebugMode, 9);
+  EXPECT_FALSE(debugSwitches.wireframe);
+  EXPECT_EQ(messageList.back().text, "Draw Physic: Wireframe");
+  GLint mode[2];
+  glGetIntegerv(GL_POLYGON_MODE, mode);
+  EXPECT_EQ(mode[0], GL_FILL);
+  clock->release(keys::LALT);
+  clock->release(keys::LCTRL);
+  platform::swapBuffers();
+  debugSwitches = DebugSwitches();
 }
 
 }  // namespace

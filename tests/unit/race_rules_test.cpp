@@ -1,0 +1,92 @@
+// Pure rules of the race screens: light selection, the message list, the clock
+// and countdown texts, and the debug switches' messages.
+#include <gtest/gtest.h>
+
+#include "app/hud.hpp"
+#include "app/keyboard.hpp"
+#include "app/messages.hpp"
+#include "app/scene_pass.hpp"
+#include "foundation/debug_switches.hpp"
+#include "platform/key_codes.hpp"
+
+namespace {
+
+bool same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+TEST(Lights, NearestFiveInLevelOrderAndZerosForTheRest) {
+  const Vector3 zero{0, 0, 0};
+  EXPECT_TRUE(same(nearestLights({0, 0, 0}, {})[0], zero));
+
+  const std::vector<Vector3> three = {{10, 0, 0}, {0, 20, 0}, {0, 0, 30}};
+  const Lights l3 = nearestLights({0, 0, 0}, three);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(same(l3[i], three[i])) << i;
+  EXPECT_TRUE(same(l3[3], zero));
+  EXPECT_TRUE(same(l3[4], zero));
+
+  // Eight suns at distances 80, 10, 70, 20, 60, 30, 50, 40 from the ship at the origin:
+  // the five nearest are 10, 20, 30, 40, 50, taken in file order.
+  const std::vector<Vector3> eight = {{80, 0, 0}, {10, 0, 0}, {0, 70, 0}, {0, 20, 0},
+                                      {0, 0, 60}, {0, 0, 30}, {50, 0, 0}, {0, 40, 0}};
+  const Lights l8 = nearestLights({0, 0, 0}, eight);
+  const int expected[5] = {1, 3, 5, 6, 7};
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(same(l8[i], eight[expected[i]])) << i;
+
+  // Measured from the ship, not from the origin.
+  const Lights moved = nearestLights({80, 0, 0}, eight);
+  EXPECT_TRUE(same(moved[0], eight[0]));
+}
+
+TEST(Messages, SortedStablyAndExpiredAfterTheirDuration) {
+  messageList.clear();
+  pushMessage("late", 5.0, 1.0);
+  pushMessage("first", 1.0, 10.0);
+  pushMessage("once", 5.0, 0.0);
+  pushMessage("second", 1.0, 10.0);
+  sortMessages();
+  ASSERT_EQ(messageList.size(), 4u);
+  EXPECT_EQ(messageList[0].text, "first");
+  EXPECT_EQ(messageList[1].text, "second");
+  EXPECT_EQ(messageList[2].text, "late");
+  EXPECT_EQ(messageList[3].text, "once");
+  expireMessages(5.0);  // a one-frame message lives through the frame it was made in
+  EXPECT_EQ(messageList.size(), 4u);
+  expireMessages(5.5);
+  ASSERT_EQ(messageList.size(), 3u);
+  EXPECT_EQ(messageList[2].text, "late");
+  expireMessages(11.5);
+  EXPECT_TRUE(messageList.empty());
+}
+
+TEST(HudTexts, ClockAndCountdown) {
+  struct Case {
+    float seconds;
+    const char* text;
+  } cases[] = {{83.47f, "01:23.47"}, {3600.0f, "60:00.00"}, {60.0f, "01:00.00"}, {0.0f, "00:00.00"},
+               {59.999f, "00:59.99"}};
+  for (const Case& c : cases) EXPECT_EQ(clockText(c.seconds), c.text) << c.seconds;
+  EXPECT_STREQ(countdownDigit(0.0), "3");
+  EXPECT_STREQ(countdownDigit(1.99), "3");
+  EXPECT_STREQ(countdownDigit(2.0), "2");
+  EXPECT_STREQ(countdownDigit(5.99), "1");
+  EXPECT_STREQ(countdownDigit(6.0), "");
+}
+
+TEST(DebugSwitchMessages, FollowTheNewValue) {
+  DebugSwitches& s = debugSwitches;
+  s = DebugSwitches();
+  const char* textures[] = {"TextureMode: Linear", "TextureMode: Scene Nearest", "TextureMode: All Nearest"};
+  for (int mode = 0; mode < 3; ++mode) {
+    s.textureMode = mode;
+    EXPECT_EQ(debugSwitchMessage(keys::F4, false), textures[mode]);
+  }
+  s.cullingOff = true;
+  EXPECT_EQ(debugSwitchMessage(keys::F8, false), "ViewFrustrumCulling off");
+  s.cullingOff = false;
+  EXPECT_EQ(debugSwitchMessage(keys::F8, false), "ViewFrustrumCullon on");
+  EXPECT_EQ(debugSwitchMessage(keys::F3, true), "Draw Physic: Wireframe");
+  EXPECT_EQ(debugSwitchMessage(keys::F2, false), "");
+  EXPECT_EQ(debugSwitchMessage(keys::F7, false), "");
+  s = DebugSwitches();
+}
+
+}  // namespace
