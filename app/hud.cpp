@@ -77,9 +77,25 @@ void drawPicture(Panel* picture) {
   glUseProgram(0);
 }
 
+
+// The HUD and the overlays lie on top of the 3D picture: the picture's last pass
+// leaves depth behind (tone mapping writes its quad's, a plain copy the scene's),
+// which would otherwise hide the texts.
+class OnTop {
+ public:
+  OnTop() : depthTest_(glIsEnabled(GL_DEPTH_TEST)) { glDisable(GL_DEPTH_TEST); }
+  ~OnTop() {
+    if (depthTest_) glEnable(GL_DEPTH_TEST);
+  }
+
+ private:
+  GLboolean depthTest_;
+};
+
 }  // namespace
 
 void drawHud() {
+  const OnTop onTop;
   if (debugSwitches.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -95,6 +111,7 @@ void drawHud() {
 }
 
 void drawScreenOverlay() {
+  const OnTop onTop;
   if (debugSwitches.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   const GameState state = flow.gameState;
   if (state == GameState::MainMenu || state == GameState::Credits || state == GameState::LevelSelect ||
