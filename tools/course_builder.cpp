@@ -63,7 +63,8 @@ void CourseBuilder::bend(float length, float yawDegrees, float pitchDegrees, flo
 void CourseBuilder::corkscrew(float length, float turns, float radius, bool clockwise, float a, float b) {
   const Vec3 start = pos_, axis = fwd_, v = up_, u = normalise(cross(up_, fwd_));
   float helixLength = std::sqrt(length * length + std::pow(2 * 3.14159265f * radius * turns, 2.0f));
-  int n = std::max(4, static_cast<int>(std::ceil(helixLength / step_)));
+  // Finer steps than elsewhere: corner cutting would otherwise shrink the coil into a tighter one.
+  int n = std::max(4, static_cast<int>(std::ceil(helixLength / std::min(step_, 10.0f))));
   float a0 = a_, b0 = b_;
   float ease = std::min(0.5f / turns, 0.5f);  // radius grows over the first half turn, shrinks over the last
   for (int k = 1; k <= n; ++k) {

@@ -143,10 +143,11 @@ void corkscrew(CourseBuilder& c) {
   // The turning gap: the next tube waits off to the side and turned away.
   c.gap(12, 4, 0, -25, 0);
   c.beginTube(tube("Twister", MAGENTA, T_CHEVRON_M), 5, 5);
-  c.straight(40, 4.5f, 4.5f);
-  c.corkscrew(240, 3, 8, true, 4.5f, 4.5f);
+  c.straight(40, 5, 5);
+  c.healthBox(-10);
+  c.corkscrew(240, 3, 8, true, 5, 5);
   c.sun(16, 100, -40, 0);
-  c.straight(60, 4.5f, 4.5f);
+  c.straight(60, 5, 5);
   c.bend(140, 0, 28, 5, 5);
   c.endTube();
   c.obstacle(ROCK, 1.4f, 2.0f, 0.5f, 5);
@@ -154,19 +155,20 @@ void corkscrew(CourseBuilder& c) {
   c.beginTube(tube("Green Coil", GREEN, T_SCALES), 5, 5);
   c.bend(140, -45, -20, 5, 5);
   c.healthBox(-10);
-  c.corkscrew(200, 2, 12, false, 4.5f, 4.5f);
+  c.corkscrew(200, 2, 12, false, 5, 5);
   c.sun(14, -90, 40, 0);
   c.straight(100, 5, 5);
   c.endTube();
-  c.obstacle(MINE, 1.2f, -1.0f, 2.5f, 7);
+  // Early in the gap and away from the line into the turned entrance.
+  c.obstacle(MINE, 1.2f, 2.0f, -1.5f, 4);
   c.gap(13, -3, 3, 25, 0);
   c.beginTube(tube("Unwinding", AMBER, T_CIRCUIT), 5, 5);
   c.straight(40, 5, 5);
-  c.corkscrew(220, 2.5f, 10, true, 4.5f, 4.5f);
+  c.corkscrew(220, 2.5f, 10, true, 5, 5);
   c.sun(11, 70, 60, 60);
   c.straight(60, 5, 5);
   c.healthBox(-10);
-  c.corkscrew(160, 1.5f, 12, false, 5, 5);
+  c.corkscrew(180, 1, 9, false, 5, 5);
   c.straight(100, 5, 5);
   c.endTube();
 }
@@ -174,10 +176,15 @@ void corkscrew(CourseBuilder& c) {
 // Around a cluster of big suns: S-bends, squeezes with health boxes before them.
 void redGiant(CourseBuilder& c) {
   c.music(0.40f, "level_red_giant.wav");
+  c.sun(14, -90, 40, 150);
   c.beginTube(tube("Approach", AMBER, T_CIRCUIT), 7, 6);
   c.straight(80, 7, 6);
   c.bend(140, 30, 0, 7, 6);
   c.bend(140, -30, 0, 7, 6);
+  c.bend(140, -30, 10, 7, 6);
+  c.bend(140, 30, -10, 7, 6);
+  c.healthBox();
+  c.straight(60, 7, 6);
   c.endTube();
   c.gap(10);
   // The cluster: one giant and four companions, on both sides of the next two tubes.
@@ -242,7 +249,7 @@ void asteroidBelt(CourseBuilder& c) {
   c.gap(12);
   c.beginTube(tube("Rock Hall", AMBER, T_CIRCUIT), 10, 6);
   c.straight(30, 10, 6);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 7; ++i) {
     c.obstacle(i % 2 ? MINE : ROCK, i % 2 ? 1.3f : 2.2f, (i % 2 ? -1 : 1) * 5.0f, (i % 3 - 1) * 1.0f, 20);
     c.straight(40, 10, 6);
   }
@@ -286,12 +293,14 @@ void asteroidBelt(CourseBuilder& c) {
   c.gap(13);
   c.beginTube(tube("Belt Exit", ICE, T_DEFAULT, 1.1f), 10, 6);
   c.straight(30, 10, 6);
-  for (int i = 0; i < 3; ++i) {
-    c.obstacle(ROCK, 2.0f + i * 0.3f, (i % 2 ? -5.0f : 5.0f), 0, 20);
+  for (int i = 0; i < 5; ++i) {
+    c.obstacle(i % 2 ? MINE : ROCK, i % 2 ? 1.3f : 2.0f + i * 0.2f, (i % 2 ? -5.0f : 5.0f), 0, 20);
     c.straight(40, 10, 6);
   }
   c.bend(120, -20, 0, 7, 6);
   c.sun(14, 70, 60, 60);
+  c.bend(160, 25, 15, 7, 6);
+  c.bend(160, -25, -15, 7, 6);
   c.straight(100, 7, 6);
   c.endTube();
 }
@@ -308,7 +317,7 @@ void eventHorizon(CourseBuilder& c) {
   c.straight(40, 3, 3);
   c.bend(120, -40, 10, 5, 5);
   c.endTube();
-  c.obstacle(ROCK, 1.6f, 2.2f, 0, 11);
+  c.obstacle(ROCK, 1.6f, 2.6f, 0, 11);
   c.gap(22);
   c.beginTube(tube("Spin Cycle", MAGENTA, T_CHEVRON_M), 5, 5);
   c.straight(40, 4.5f, 4.5f);
