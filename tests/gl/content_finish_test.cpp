@@ -2,6 +2,7 @@
 // game's own race (level loader, tunnel bodies and gates, ship forces, race step) the
 // way a careful player would, steering only with the player's controls, and must reach
 // the end of the last tube with shield energy left, inside a generous time limit.
+#include <AL/alut.h>
 #include <GL/glew.h>
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
@@ -172,6 +173,7 @@ class ChampionshipFlight : public testing::Test {
     app.sound->release();
     app.sound.reset();
     app.gameData.reset();
+    alutExit();
   }
 
   static Flight fly(int levelIndex) {
