@@ -1,0 +1,34 @@
+// Reads a screenshot (PNG) and counts pixels of a kind inside a rectangle, for
+// end-to-end tests that check what a player sees.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class Screenshot {
+ public:
+  // Loads the PNG; ok() is false when it could not be read.
+  explicit Screenshot(const std::string& path);
+  bool ok() const { return width_ > 0; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // (x, y) from the top-left corner of the image.
+  Rgb at(int x, int y) const;
+  // Pixels in the rectangle (top-left x, y; size w x h) for which the test holds.
+  int count(int x, int y, int w, int h, const std::function<bool(const Rgb&)>& test) const;
+  // Mean brightness (0..255) of the rectangle.
+  double meanBrightness(int x, int y, int w, int h) const;
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<unsigned char> rgb_;
+};
+
+}  // namespace testsupport
