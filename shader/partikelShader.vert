@@ -32,14 +32,17 @@ const vec4 HIDDEN = vec4(2.0, 2.0, 2.0, 1.0);
 void main() {
   float born = startTime + startTimeOffset;
   float age = curTime - born;
-  if (color.a <= 0.0 || lifeTime <= 0.0 || age < 0.0 || age > lifeTime) {
+  // A point lives at least a frame and a half, so that at low frame rates the
+  // points of a frame are not already dead when that frame is drawn.
+  float span = max(lifeTime, 1.5 * frameTime);
+  if (color.a <= 0.0 || lifeTime <= 0.0 || age < 0.0 || age > span) {
     heat = vec3(0.0);
     life = 0.0;
     gl_PointSize = 0.0;
     gl_Position = HIDDEN;
     return;
   }
-  float t = age / lifeTime;
+  float t = age / span;
 
   // How far back within its frame the point was emitted: 0 at the frame's end, 1 at its start.
   float back = frameTime > 0.0 ? clamp(-startTimeOffset / frameTime, 0.0, 1.0) : 0.0;
