@@ -107,6 +107,7 @@ int startUp(int argc, char** argv) {
     platform::terminate();
     return 1;
   }
+  platform::setSwapInterval(1);  // vsync; without it the platform layer caps the frame rate
   glewExperimental = GL_TRUE;  // core entry points on every profile
   if (glewInit() != GLEW_OK) {
     std::fprintf(stderr, "GLEW konnte nicht initialisiert werden\n");

@@ -65,9 +65,9 @@ int TestBackend::getWindowParam(WindowParam param) {
   return 0;
 }
 
-void TestBackend::setSwapInterval(int interval) {
-  if (real_) real_->setSwapInterval(interval);
-}
+// Recorded only: frames under the test clock run as fast as they can, without
+// waiting for the display or a frame-rate cap.
+void TestBackend::setSwapInterval(int interval) { interval_ = interval; }
 
 void TestBackend::press(int key) { events_.push_back({key, KEY_PRESS}); }
 void TestBackend::release(int key) { events_.push_back({key, KEY_RELEASE}); }

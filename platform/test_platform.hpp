@@ -41,6 +41,7 @@ class TestBackend : public Backend {
   bool windowOpened() const { return opened_; }
   const WindowSpec& lastSpec() const { return spec_; }
   bool stickyKeys() const { return sticky_; }
+  int swapInterval() const { return interval_; }
 
  private:
   struct Event {
@@ -58,6 +59,7 @@ class TestBackend : public Backend {
   bool opened_ = false;
   bool focused_ = true;
   bool sticky_ = false;
+  int interval_ = 0;
 };
 
 // Installs a fresh test backend and returns it (owned by the platform layer).

@@ -1,9 +1,13 @@
 // GLFW 3 backend of the platform layer: opens the window, translates key codes to
-// the game's, and polls events inside the buffer swap as the game expects.
+// the game's, paces the frames and polls events inside the buffer swap as the game expects.
 #include "platform/window.hpp"
 
 #include <GLFW/glfw3.h>
 
+#include <chrono>
+#include <thread>
+
+#include "platform/frame_pacer.hpp"
 #include "platform/key_codes.hpp"
 
 namespace platform {
@@ -53,6 +57,8 @@ class GlfwBackend : public Backend {
   void terminate() override {
     glfwTerminate();
     window_ = nullptr;
+    interval_ = -1;
+    pacer_ = FramePacer();
   }
 
   bool openWindow(const WindowSpec& spec) override {
@@ -75,6 +81,10 @@ class GlfwBackend : public Backend {
     glfwMakeContextCurrent(window_);
     glfwSetInputMode(window_, GLFW_STICKY_KEYS, sticky_ ? GLFW_TRUE : GLFW_FALSE);
     glfwSetKeyCallback(window_, &GlfwBackend::onKey);
+    GLFWmonitor* display = monitor ? monitor : glfwGetPrimaryMonitor();
+    const GLFWvidmode* videoMode = display ? glfwGetVideoMode(display) : nullptr;
+    pacer_.setRefreshRate(videoMode ? videoMode->refreshRate : 0);
+    if (interval_ >= 0) applySwapInterval();
     return true;
   }
 
@@ -99,6 +109,10 @@ class GlfwBackend : public Backend {
   void swapBuffers() override {
     if (!window_) return;
     glfwSwapBuffers(window_);
+    // Sleeping after the swap and before polling keeps the shown frame prompt and
+    // the keys that the next frame reads fresh.
+    const double wait = pacer_.frameDone(glfwGetTime());
+    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     glfwPollEvents();
   }
 
@@ -113,8 +127,10 @@ class GlfwBackend : public Backend {
     return 0;
   }
 
+  // Kept until the window exists when asked for earlier: the interval belongs to its context.
   void setSwapInterval(int interval) override {
-    if (window_) glfwSwapInterval(interval);
+    interval_ = interval > 0 ? interval : 0;
+    if (window_) applySwapInterval();
   }
 
  private:
@@ -126,8 +142,15 @@ class GlfwBackend : public Backend {
     callback_(gameKey, action == GLFW_PRESS ? KEY_PRESS : KEY_RELEASE);
   }
 
+  void applySwapInterval() {
+    glfwSwapInterval(interval_);
+    pacer_.setSwapInterval(interval_);
+  }
+
   GLFWwindow* window_ = nullptr;
   bool sticky_ = false;
+  int interval_ = -1;  // -1: never asked for, the driver's default stays
+  FramePacer pacer_;
   static KeyCallback callback_;
 };
 

@@ -36,6 +36,8 @@ class Backend {
   virtual double getTime() = 0;     // seconds since init
   virtual void swapBuffers() = 0;   // also delivers pending window events
   virtual int getWindowParam(WindowParam param) = 0;
+  // Frames per display refresh (1: vsync). The GLFW backend also caps the frame
+  // rate itself by sleeping in the swap when the driver turns out to ignore it.
   virtual void setSwapInterval(int interval) = 0;
 };
 
