@@ -270,4 +270,21 @@ TEST_F(ShippedLevels, DifficultyRisesThroughTheChampionship) {
   EXPECT_LT(total(last), 4500.0f);
 }
 
+TEST(ShippedGameData, DefaultHighscoresLeaveRoomForThePlayer) {
+  testing::internal::CaptureStdout();
+  GameDataStore store(SF_SOURCE_DIR "/data/gamedata/gamedata.txt");
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(store.highscores.size(), store.levels.size());
+  for (std::size_t i = 0; i < store.levels.size(); ++i) {
+    const auto& list = store.highscores[i];
+    // At most three, so a first finished race always enters the best five.
+    EXPECT_LE(list.size(), 3u) << store.levels[i].name;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      if (k > 0) EXPECT_GE(list[k].milliseconds, list[k - 1].milliseconds) << "in time order";
+      EXPECT_LE(list[k].playerName.size(), 12u);
+      for (char c : list[k].playerName) EXPECT_TRUE((c >= 'A' && c <= 'Z') || c == ' ') << list[k].playerName;
+    }
+  }
+}
+
 }  // namespace
