@@ -280,7 +280,9 @@ TEST(ShippedGameData, DefaultHighscoresLeaveRoomForThePlayer) {
     // At most three, so a first finished race always enters the best five.
     EXPECT_LE(list.size(), 3u) << store.levels[i].name;
     for (std::size_t k = 0; k < list.size(); ++k) {
-      if (k > 0) EXPECT_GE(list[k].milliseconds, list[k - 1].milliseconds) << "in time order";
+      if (k > 0) {
+        EXPECT_GE(list[k].milliseconds, list[k - 1].milliseconds) << "in time order";
+      }
       EXPECT_LE(list[k].playerName.size(), 12u);
       for (char c : list[k].playerName) EXPECT_TRUE((c >= 'A' && c <= 'Z') || c == ' ') << list[k].playerName;
     }
