@@ -1,9 +1,9 @@
 #version 130
 // Final HDR pass: the scene colour is exposed by the adapted luminance
-// ("middleGrey" over the adapted value) and compressed with an extended Reinhard
-// curve whose white point is "maxLuminance"; the blurred glow adds whatever lies
-// above "glowThreshold". The six switches select the debug views; what is
-// switched on is summed.
+// ("middleGrey" over the adapted value), the blurred glow adds whatever of it lies
+// above "glowThreshold", and the sum is compressed with an extended Reinhard curve
+// whose white point is "maxLuminance". The six switches select the debug views;
+// what is switched on is summed.
 
 in vec2 uv;
 
@@ -25,13 +25,12 @@ out vec4 fragColor;
 const vec3 LUMA = vec3(0.2126, 0.7152, 0.0722);
 const float MIN_ADAPTED = 0.08;  // a dark hall is not blown up beyond 7.5x
 
-vec3 compress(vec3 colour, float exposure) {
-  float luminance = dot(colour, LUMA);
-  if (luminance <= 0.0) return vec3(0.0);
-  float scaled = luminance * exposure;
+// Extended Reinhard per channel, "maxLuminance" mapping to white: a bright colour
+// runs towards white instead of clipping in its strongest channel.
+vec3 compress(vec3 colour) {
+  vec3 c = max(colour, vec3(0.0));
   float white = max(maxLuminance, 1e-3);
-  float mapped = scaled * (1.0 + scaled / (white * white)) / (1.0 + scaled);
-  return colour * (mapped / luminance);
+  return c * (1.0 + c / (white * white)) / (1.0 + c);
 }
 
 void main() {
@@ -51,7 +50,10 @@ void main() {
   if (showGlowAlpha == 1) result += vec3(glow.a);
   if (showColor == 1) result += scene.rgb;
   if (showGlow == 1) result += glow.rgb;
-  if (showToneMappedColor == 1) result += compress(max(scene.rgb, vec3(0.0)), exposure);
-  if (showToneMappedGlow == 1) result += compress(bright, 1.0);
+  // Colour and glow are compressed together, so their sum stays within the curve.
+  vec3 exposed = vec3(0.0);
+  if (showToneMappedColor == 1) exposed += max(scene.rgb, vec3(0.0)) * exposure;
+  if (showToneMappedGlow == 1) exposed += bright;
+  if (showToneMappedColor == 1 || showToneMappedGlow == 1) result += compress(exposed);
   fragColor = vec4(result, 1.0);
 }
