@@ -16,8 +16,8 @@ Rgba grey(float v) { return {v, v, v, 1}; }
 
 float red(const OsFrameBuffer& buffer) { return colorAt(buffer, 0, 0)[0]; }
 
-// The operator of the tone-mapping program: the pixel's luminance exposed by middle grey
-// over the adapted luminance, then the extended Reinhard curve with maxLuminance as white.
+// The operator of the tone-mapping program, for each colour channel: the value exposed by
+// middle grey over the adapted luminance, then the extended Reinhard curve with maxLuminance as white.
 float toneMapped(float luminance, float adapted, float middleGrey, float maxLuminance) {
   float scaled = luminance * middleGrey / std::max(adapted, 0.08f);
   return scaled * (1.0f + scaled / (maxLuminance * maxLuminance)) / (1.0f + scaled);
@@ -174,6 +174,29 @@ TEST_F(HDRcontrollerTest, ToneMappingMapsKnownValuesByTheOperator) {
       EXPECT_NEAR(left[k], wantLeft, 0.003f + 0.002f * wantLeft);
       EXPECT_NEAR(right[k], wantRight, 0.003f + 0.002f * wantRight);
     }
+  }
+}
+
+TEST_F(HDRcontrollerTest, SaturatedColoursAndGlowRunTowardsWhiteWithoutClipping) {
+  clearBuffer(hdr.adaptedLuminance[0], grey(0.6f));  // exposure 1
+  clearBuffer(hdr.adaptedLuminance[1], grey(0.6f));
+  const Rgba neon = {0.5f, 2.0f, 8.0f, 1};
+  clearBuffer(hdr, neon);
+  clearBuffer(glow, grey(0));
+  toneMapInto(0.0f);
+  Rgba shown = colorAt(target, 30, 30);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(shown[k], toneMapped(neon[k], 0.6f, 0.6f, 16.0f), 0.004f) << k;
+  EXPECT_LT(shown[2], 1.0f);
+  EXPECT_LT(shown[0], shown[1]);
+  EXPECT_LT(shown[1], shown[2]);
+
+  // The glow joins the colour before the curve: together they still stay below white.
+  clearBuffer(glow, grey(3 * 4.6f));  // 4.0 above the threshold in every channel
+  toneMapInto(0.0f);
+  shown = colorAt(target, 30, 30);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(shown[k], toneMapped(neon[k] + 4.0f, 0.6f, 0.6f, 16.0f), 0.004f) << k;
+    EXPECT_LT(shown[k], 1.0f);
   }
 }
 
