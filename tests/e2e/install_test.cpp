@@ -1,0 +1,259 @@
+// The installed game: `cmake --install` into a temporary prefix, then the installed
+// `streamflight` command run by players with their own home directories.
+#include <IL/il.h>
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game_process.hpp"
+
+namespace {
+
+using testsupport::GameProcess;
+using testsupport::readFile;
+using testsupport::runCommand;
+
+std::string shellQuoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+bool isLink(const std::string& path) {
+  struct stat info{};
+  return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool isPlainFile(const std::string& path) {
+  struct stat info{};
+  return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool exists(const std::string& path) {
+  struct stat info{};
+  return lstat(path.c_str(), &info) == 0;
+}
+
+std::string resolved(const std::string& path) {
+  char buffer[PATH_MAX];
+  return realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
+}
+
+std::vector<std::string> commandLine(const std::string& pid) {
+  const std::string raw = readFile("/proc/" + pid + "/cmdline");
+  std::vector<std::string> args;
+  std::string current;
+  for (char c : raw) {
+    if (c == '\0') {
+      args.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  return args;
+}
+
+class Install : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = "/tmp/sf_install_" + std::to_string(getpid());
+    // A space and a dollar sign: the launcher and the desktop entry must quote their paths.
+    prefix_ = root_ + "/pre fix$1";
+    runCommand("rm -rf " + shellQuoted(root_) + " && mkdir -p " + shellQuoted(root_));
+    installed_ = install();
+  }
+  static void TearDownTestSuite() { runCommand("rm -rf " + shellQuoted(root_)); }
+
+  static bool install() {
+    const std::string buildDir = std::string(SF_RUNTIME_DIR) + "/..";
+    return std::system(("cmake --install " + shellQuoted(buildDir) + " --prefix " + shellQuoted(prefix_) + " >/dev/null").c_str()) ==
+           0;
+  }
+
+  void SetUp() override { ASSERT_TRUE(installed_) << "cmake --install failed"; }
+
+  static std::string shared() { return prefix_ + "/share/streamflight"; }
+  static std::string launcher() { return prefix_ + "/bin/streamflight"; }
+
+  // A fresh, empty home directory for one player.
+  static std::string home(const std::string& name) {
+    const std::string dir = root_ + "/home_" + name;
+    runCommand("rm -rf " + shellQuoted(dir) + " && mkdir -p " + shellQuoted(dir));
+    return dir;
+  }
+
+  // Runs the installed command through env, which sets up the player's environment
+  // and then execs, so the game keeps the process id the test started.
+  static std::vector<std::string> envArgs(const std::string& homeDir, const std::string* dataHome,
+                                          const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {"-u", "XDG_DATA_HOME", "HOME=" + homeDir};
+    if (dataHome) args.push_back("XDG_DATA_HOME=" + *dataHome);
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  }
+
+  // Runs the command where no window can open: the game prepares nothing of its own,
+  // ends with code 1 and, as after every failed start, leaves the game data alone.
+  static void runWithoutWindow(const std::string& homeDir) {
+    GameProcess game("/usr/bin/env", envArgs(homeDir, nullptr, {"DISPLAY=:4711", launcher()}), root_);
+    EXPECT_EQ(game.waitExit(30), 1) << game.err();
+    EXPECT_NE(game.err().find("Fenster konnte nicht erstellt werden"), std::string::npos) << game.err();
+  }
+
+  static std::string root_;
+  static std::string prefix_;
+  static bool installed_;
+};
+
+std::string Install::root_;
+std::string Install::prefix_;
+bool Install::installed_ = false;
+
+TEST_F(Install, PutsTheGameItsReadOnlyDataADesktopEntryAndIconsInPlace) {
+  EXPECT_EQ(access(launcher().c_str(), X_OK), 0);
+  EXPECT_EQ(readFile(launcher()).rfind("#!/bin/sh", 0), 0u);
+  const std::string binary = prefix_ + "/lib/streamflight/streamflight";
+  EXPECT_EQ(access(binary.c_str(), X_OK), 0);
+  EXPECT_EQ(readFile(binary).rfind("\x7f" "ELF", 0), 0u);
+
+  EXPECT_EQ(readFile(shared() + "/shader/std.vert"), readFile(std::string(SF_SOURCE_DIR) + "/shader/std.vert"));
+  EXPECT_TRUE(isPlainFile(shared() + "/data/levels/first_light.txt"));
+  EXPECT_TRUE(isPlainFile(shared() + "/data/audio/SpaceMenuMix_01.wav"));
+  // The shipped game data, not whatever was played in the build tree.
+  EXPECT_EQ(readFile(shared() + "/data/gamedata/gamedata.txt"),
+            readFile(std::string(SF_SOURCE_DIR) + "/data/gamedata/gamedata.txt"));
+  EXPECT_EQ(runCommand("find " + shellQuoted(shared()) + " -type f -perm /222"), "") << "writable shared files";
+
+  const std::string entry = readFile(prefix_ + "/share/applications/streamflight.desktop");
+  EXPECT_NE(entry.find("[Desktop Entry]\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nName=Streamflight\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nIcon=streamflight\n"), std::string::npos) << entry;
+  // Quoted, with the dollar sign escaped once for the Exec quoting and once more for the string level.
+  EXPECT_NE(entry.find("\nExec=\"" + root_ + "/pre fix\\\\$1/bin/streamflight\"\n"), std::string::npos) << entry;
+
+  ilInit();
+  for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+    const std::string dimension = std::to_string(size) + "x" + std::to_string(size);
+    const std::string icon = prefix_ + "/share/icons/hicolor/" + dimension + "/apps/streamflight.png";
+    ASSERT_EQ(readFile(icon).rfind("\x89PNG", 0), 0u) << icon;
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    ASSERT_EQ(ilLoadImage(icon.c_str()), IL_TRUE) << icon;
+    ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE);
+    EXPECT_EQ(ilGetInteger(IL_IMAGE_WIDTH), size) << icon;
+    EXPECT_EQ(ilGetInteger(IL_IMAGE_HEIGHT), size) << icon;
+    const ILubyte* pixels = ilGetData();
+    const auto alpha = [&](int x, int y) { return pixels[(y * size + x) * 4 + 3]; };
+    EXPECT_EQ(alpha(0, 0), 0) << icon << ": rounded corners are transparent";
+    EXPECT_EQ(alpha(size / 2, size / 2), 255) << icon;
+    ilDeleteImages(1, &image);
+  }
+}
+
+TEST_F(Install, CommandRunsTheGameInAPerUserDirectoryAndTheHighscoresLandThere) {
+  const std::string installedData = readFile(shared() + "/data/gamedata/gamedata.txt");
+  for (const bool xdgSet : {false, true}) {
+    SCOPED_TRACE(xdgSet ? "XDG_DATA_HOME set" : "XDG_DATA_HOME unset");
+    const std::string homeDir = home(xdgSet ? "xdg" : "plain");
+    const std::string dataHome = root_ + "/data_home";
+    runCommand("rm -rf " + shellQuoted(dataHome));
+    const std::string userDir = (xdgSet ? dataHome : homeDir + "/.local/share") + "/streamflight";
+    const std::string userData = userDir + "/data/gamedata/gamedata.txt";
+
+    // Started from elsewhere, with arguments that must arrive unchanged.
+    GameProcess game("/usr/bin/env", envArgs(homeDir, xdgSet ? &dataHome : nullptr, {launcher(), "-x", "two words"}),
+                     root_);
+    ASSERT_TRUE(game.waitForWindow(30)) << game.err();
+    ASSERT_NE(runCommand("xdotool search --name Streamflight"), "");
+
+    EXPECT_TRUE(isLink(userDir + "/shader"));
+    EXPECT_EQ(resolved(userDir + "/shader"), resolved(shared() + "/shader"));
+    EXPECT_EQ(resolved(userDir + "/data/levels"), resolved(shared() + "/data/levels"));
+    EXPECT_EQ(resolved(userDir + "/data/bg.png"), resolved(shared() + "/data/bg.png"));
+    ASSERT_TRUE(isPlainFile(userData)) << "the game data file must be the player's own copy";
+    EXPECT_EQ(readFile(userData), installedData);
+    if (xdgSet) {
+      EXPECT_FALSE(exists(homeDir + "/.local/share/streamflight"));
+    }
+
+    std::string pid = runCommand("xdotool getwindowpid " + game.windowId());
+    while (!pid.empty() && pid.back() == '\n') pid.pop_back();
+    EXPECT_EQ(resolved("/proc/" + pid + "/cwd"), resolved(userDir));
+    EXPECT_EQ(commandLine(pid),
+              (std::vector<std::string>{prefix_ + "/lib/streamflight/streamflight", "-x", "two words"}));
+
+    // The game read the file at start-up and writes it back at exit: a line added
+    // meanwhile disappears only if that write goes to the player's copy.
+    runCommand("echo 'not written by the game' >> " + shellQuoted(userData));
+    game.key("ctrl+alt+Escape");
+    ASSERT_EQ(game.waitExit(15), 0) << game.err();
+    const std::string written = readFile(userData);
+    EXPECT_EQ(written.find("not written by the game"), std::string::npos) << "the game wrote its data elsewhere";
+    EXPECT_NE(written.find("HIGHSCORE"), std::string::npos) << written;
+    EXPECT_EQ(readFile(shared() + "/data/gamedata/gamedata.txt"), installedData);
+    EXPECT_EQ(runCommand("ls -A " + shellQuoted(shared() + "/data/gamedata")), "gamedata.txt\n");
+  }
+}
+
+TEST_F(Install, PlayersKeepTheirOwnHighscoresAcrossReinstallsAndUpgrades) {
+  const std::string installedData = readFile(shared() + "/data/gamedata/gamedata.txt");
+  const std::string homeA = home("a");
+  const std::string homeB = home("b");
+  const std::string dirA = homeA + "/.local/share/streamflight";
+  const std::string dirB = homeB + "/.local/share/streamflight";
+
+  // Player A played an earlier version, installed elsewhere, and keeps a font of their own.
+  std::string played = installedData;
+  const std::string record = "data\\levels\\first_light.txt;ACE;61000\n";
+  played.insert(played.find("HIGHSCORE\n") + 10, record);
+  runCommand("mkdir -p " + shellQuoted(dirA + "/data/gamedata"));
+  runCommand("printf '%s' " + shellQuoted(played) + " > " + shellQuoted(dirA + "/data/gamedata/gamedata.txt"));
+  runCommand("ln -s /nowhere/old/share/streamflight/data/bg.png " + shellQuoted(dirA + "/data/bg.png"));
+  runCommand("ln -s " + shellQuoted(shared() + "/data/retired.png") + " " + shellQuoted(dirA + "/data/retired.png"));
+  runCommand("echo 'my font' > " + shellQuoted(dirA + "/data/font.ttf"));
+
+  runWithoutWindow(homeA);
+  runWithoutWindow(homeB);
+  ASSERT_TRUE(install()) << "reinstall";
+  // An upgrade that ships one more file.
+  runCommand("echo 'new' > " + shellQuoted(shared() + "/data/added_later.txt"));
+  runWithoutWindow(homeA);
+
+  EXPECT_EQ(readFile(dirA + "/data/gamedata/gamedata.txt"), played);
+  EXPECT_EQ(readFile(dirB + "/data/gamedata/gamedata.txt"), installedData);
+  EXPECT_EQ(resolved(dirA + "/data/bg.png"), resolved(shared() + "/data/bg.png"));
+  EXPECT_FALSE(exists(dirA + "/data/retired.png")) << "a link to a file no longer shipped stays behind";
+  EXPECT_EQ(readFile(dirA + "/data/added_later.txt"), "new\n");
+  EXPECT_EQ(readFile(dirA + "/data/font.ttf"), "my font\n");
+  EXPECT_EQ(readFile(shared() + "/data/gamedata/gamedata.txt"), installedData);
+  runCommand("rm -f " + shellQuoted(shared() + "/data/added_later.txt"));
+}
+
+TEST_F(Install, AnEmptyOrRelativeXdgDataHomeFallsBackToTheHomeDirectory) {
+  for (const std::string dataHome : {"", "relative/place"}) {
+    SCOPED_TRACE("XDG_DATA_HOME=" + dataHome);
+    const std::string homeDir = home("fallback");
+    GameProcess game("/usr/bin/env", envArgs(homeDir, &dataHome, {"DISPLAY=:4711", launcher()}), homeDir);
+    EXPECT_EQ(game.waitExit(30), 1) << game.err();
+    EXPECT_TRUE(isPlainFile(homeDir + "/.local/share/streamflight/data/gamedata/gamedata.txt"));
+    EXPECT_FALSE(exists(homeDir + "/relative"));
+  }
+}
+
+TEST_F(Install, WithoutHomeOrXdgDataHomeTheCommandSaysWhyAndStartsNothing) {
+  const std::string output =
+      runCommand("cd " + shellQuoted(root_) + " && env -i PATH=/usr/bin:/bin DISPLAY=:4711 " + shellQuoted(launcher()) +
+                 " 2>&1; echo \"exit $?\"");
+  EXPECT_EQ(output, "streamflight: neither HOME nor XDG_DATA_HOME is set; no place for the highscores\nexit 1\n");
+}
+
+}  // namespace
