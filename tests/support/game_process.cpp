@@ -45,7 +45,11 @@ std::string readFile(const std::string& path) {
 
 std::string copyRuntime(const std::string& runtimeDir, const std::string& name) {
   const std::string dir = "/tmp/sf_e2e_" + name + "_" + std::to_string(getpid());
-  runCommand("rm -rf '" + dir + "' && cp -r '" + runtimeDir + "' '" + dir + "'");
+  // Links to everything but the game data file, which each test gets to itself.
+  runCommand("rm -rf '" + dir + "' && mkdir -p '" + dir + "/data' && ln -s '" + runtimeDir + "/streamflight' '" + dir +
+             "/streamflight' && ln -s '" + runtimeDir + "/shader' '" + dir + "/shader' && for f in '" + runtimeDir +
+             "'/data/*; do [ \"$(basename \"$f\")\" = gamedata ] || ln -s \"$f\" '" + dir +
+             "/data/'; done && cp -r '" + runtimeDir + "/data/gamedata' '" + dir + "/data/'");
   return dir;
 }
 

@@ -48,7 +48,8 @@ class GameProcess {
 
 std::string runCommand(const std::string& command);
 std::string readFile(const std::string& path);
-// A fresh copy of the runtime directory, so a test can change its data freely.
+// A fresh runtime directory of links to the built one, with its own copy of the
+// game data file, so a test can change its highscores and levels freely.
 std::string copyRuntime(const std::string& runtimeDir, const std::string& name);
 
 }  // namespace testsupport
