@@ -56,6 +56,7 @@ class StreamTunnelGL : public testing::Test {
     testsupport::glContext();
     ShaderLibrary::loadAll();
   }
+  static void TearDownTestSuite() { ShaderLibrary::releaseAll(); }
 
   void SetUp() override {
     saved = debugSwitches;

@@ -18,6 +18,7 @@ class SunAndBox : public testing::Test {
     testsupport::glContext();
     ShaderLibrary::loadAll();
   }
+  static void TearDownTestSuite() { ShaderLibrary::releaseAll(); }
 
   // Draws `pass` of the model into a cleared frame and reads the whole frame back.
   template <class Pass>
