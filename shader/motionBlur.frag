@@ -22,8 +22,9 @@ const float SHUTTER = 0.5;        // part of the frame's motion that is blurred
 const float MAX_STREAK = 0.04;    // longest streak, in screen widths
 
 void main() {
-  // The pixel's own texel exactly; the streak samples in between are filtered.
-  ivec2 texel = ivec2(uv * vec2(textureSize(colorTexture, 0)));
+  // Whole texels of level 0 throughout: the pixel itself exactly, and the streak.
+  vec2 size = vec2(textureSize(colorTexture, 0));
+  ivec2 texel = ivec2(uv * size);
   vec4 centre = texelFetch(colorTexture, texel, 0);
   float control = texelFetch(mbInfoTexture, texel, 0).r;
   int samples = max(blurSampleCount, 1);
@@ -42,20 +43,25 @@ void main() {
   float streak = length(motion);
   if (streak > MAX_STREAK) motion *= MAX_STREAK / streak;
   // Less than half a pixel of motion (a camera at rest): the pixel stays exactly as it is.
-  vec2 pixels = motion * vec2(textureSize(colorTexture, 0));
+  vec2 pixels = motion * size;
   if (dot(pixels, pixels) < 0.25) {
     fragColor = centre;
     return;
   }
 
+  // A per-pixel offset within each sample's share of the streak (interleaved
+  // gradient noise) turns the gaps of a long streak into fine grain instead of
+  // ghost copies of stars and net lines.
+  float jitter = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
   vec4 sum = centre;
   float weight = 1.0;
   for (int i = 0; i < samples; ++i) {
-    float along = float(i) / float(samples - 1) - 0.5;
-    vec2 at = uv + motion * along;
-    // Sharp pixels (control 0) do not bleed into the streaks of their neighbours.
-    float w = textureLod(mbInfoTexture, at, 0.0).r;
-    sum += textureLod(colorTexture, at, 0.0) * w;
+    float along = (float(i) + jitter) / float(samples) - 0.5;
+    // Whole texels: a sharp pixel (control 0) gives nothing to the streaks of its
+    // neighbours, not even half of itself at its edge.
+    ivec2 at = clamp(ivec2((uv + motion * along) * size), ivec2(0), ivec2(size) - 1);
+    float w = texelFetch(mbInfoTexture, at, 0).r;
+    sum += texelFetch(colorTexture, at, 0) * w;
     weight += w;
   }
   fragColor = sum / weight;
