@@ -15,6 +15,7 @@
 #include "foundation/debug_switches.hpp"
 #include "foundation/frame_context.hpp"
 #include "platform/key_codes.hpp"
+#include "objects/bullet_renderer.hpp"
 #include "objects/raumschiff.hpp"
 #include "platform/window.hpp"
 #include "render/hdr_controller.hpp"
@@ -89,16 +90,16 @@ void racingCtrlAltKey(int key) {
   DebugSwitches& s = debugSwitches;
   switch (key) {
     case keys::F1:
-      s.physicsDebugMode = 0;
+      bulletRenderer.physicsDebugMode = 0;
       break;
     case keys::F2:
-      s.physicsDebugMode = 8;
+      bulletRenderer.physicsDebugMode = 8;
       break;
     case keys::F3:
-      s.physicsDebugMode = 9;
+      bulletRenderer.physicsDebugMode = 9;
       break;
     case keys::F4:
-      s.physicsDebugMode = 10;
+      bulletRenderer.physicsDebugMode = 10;
       break;
     case keys::F5:
       s.splineLines = !s.splineLines;

@@ -1,5 +1,6 @@
 // The debug switches: toggled by function keys while racing (app/keyboard),
 // read by the drawing code. Process-wide; they persist for the whole run.
+// The physics debug mode lives with its drawer (objects/bullet_renderer).
 #pragma once
 
 struct DebugSwitches {
@@ -13,7 +14,6 @@ struct DebugSwitches {
   bool transparencyOff = false;  // F9: additive blending of tunnel and shield off
   bool motionBlurOff = false;    // F10
   bool hdrOff = false;           // F11: glow and tone mapping off
-  int physicsDebugMode = 0;      // Ctrl+Alt+F1..F4: 0, 8, 9 or 10
   bool splineLines = false;      // Ctrl+Alt+F5
 };
 

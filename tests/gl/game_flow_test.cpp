@@ -12,6 +12,7 @@
 #include "app/messages.hpp"
 #include "app/race_setup.hpp"
 #include "foundation/debug_switches.hpp"
+#include "objects/bullet_renderer.hpp"
 #include "gl_context.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/test_platform.hpp"
@@ -304,12 +305,12 @@ TEST_F(GameFlow, FunctionKeysInARace) {
   clock->tap(keys::F3);
   platform::swapBuffers();
   EXPECT_FALSE(debugSwitches.wireframe);
-  EXPECT_EQ(debugSwitches.physicsDebugMode, 0);
+  EXPECT_EQ(bulletRenderer.physicsDebugMode, 0);
   // Ctrl+Alt+F3: the physics wireframe, not the fill mode.
   clock->press(keys::LALT);
   clock->tap(keys::F3);
   platform::swapBuffers();
-  EXPECT_EQ(debugSwitches.physicsDebugMode, 9);
+  EXPECT_EQ(bulletRenderer.physicsDebugMode, 9);
   EXPECT_FALSE(debugSwitches.wireframe);
   EXPECT_EQ(messageList.back().text, "Draw Physic: Wireframe");
   GLint mode[2];
@@ -319,6 +320,7 @@ TEST_F(GameFlow, FunctionKeysInARace) {
   clock->release(keys::LCTRL);
   platform::swapBuffers();
   debugSwitches = DebugSwitches();
+  bulletRenderer.physicsDebugMode = 0;
 }
 
 }  // namespace
