@@ -285,37 +285,49 @@ Image helpScreen(const Fonts& fonts) {
 }
 
 Image creditsStrip(const Fonts& fonts) {
-  // Shown a quarter at a time in a 685 x 517 window: four windows high, last quarter
-  // left empty so that the wrap back to the top scrolls in cleanly.
+  // Shown a quarter at a time in a 685 x 517 window that scrolls down once in 40 s and
+  // wraps to the top; the roll fills the strip and ends with a short pause before it repeats.
   const int W = 685, H = 4 * 517;
   Image img(W, H);
-  float y = 90;
+  float y = 60;
+  const Rgba soft{0.65f, 0.78f, 0.9f, 1};
   auto heading = [&](const std::string& t) {
-    y += 30;
-    centreText(img, fonts.bold, t, W * 0.5f, y, 26, kCyanBright, 4);
-    img.drawLine(W * 0.5f - 120, y + 12, W * 0.5f + 120, y + 12, 1.2f, Rgba{kCyan.r, kCyan.g, kCyan.b, 0.7f});
-    y += 52;
+    y += 40;
+    centreText(img, fonts.bold, t, W * 0.5f, y, 28, kCyanBright, 4);
+    img.drawLine(W * 0.5f - 130, y + 14, W * 0.5f + 130, y + 14, 1.2f, Rgba{kCyan.r, kCyan.g, kCyan.b, 0.7f});
+    y += 60;
   };
-  auto line = [&](const std::string& t, int size = 22, Rgba c = Rgba{0.93f, 0.95f, 1.0f, 1}) {
+  auto line = [&](const std::string& t, int size = 24, Rgba c = Rgba{0.93f, 0.95f, 1.0f, 1}) {
     centreText(img, fonts.regular, t, W * 0.5f, y, size, c);
-    y += size * 1.55f;
+    y += size * 1.6f;
   };
   Image mark(W, 200);
   wordmark(mark, fonts.bold, W * 0.5f, 110, 64, true);
-  img.composite(mark, 0, int(y) - 80);
-  y += 90;
-  line("a race through the streams of deep space", 20, Rgba{0.7f, 0.85f, 0.95f, 1});
-  y += 40;
+  img.composite(mark, 0, int(y) - 40);
+  y += 130;
+  line("a race through the streams of deep space", 22, soft);
+  y += 30;
 
   heading("THE STREAMFLIGHT TEAM");
   line("Game design and programming");
-  line("The Streamflight team", 22, kCyan);
-  y += 12;
+  line("The Streamflight team", 24, kCyan);
+  y += 14;
   line("Tracks, ship, pictures, sound and music");
-  line("made by the Streamflight content tools", 22, kCyan);
-  y += 12;
+  line("made by the Streamflight content tools", 24, kCyan);
+  y += 14;
   line("Thanks for flying with us.");
-  y += 30;
+  y += 20;
+
+  heading("THE CHAMPIONSHIP");
+  const std::vector<std::pair<std::string, std::string>> levels = {
+      {"First Light", "060 LY"}, {"Nebula Drift", "140 LY"},  {"Corkscrew", "220 LY"},
+      {"Red Giant", "310 LY"},   {"Asteroid Belt", "450 LY"}, {"Event Horizon", "999 LY"}};
+  for (const auto& l : levels) {
+    fonts.regular.draw(img, l.first, W * 0.5f - 170, y, 24, kWhite);
+    fonts.bold.draw(img, l.second, W * 0.5f + 170 - fonts.bold.measure(l.second, 22), y, 22, kCyan);
+    y += 40;
+  }
+  y += 20;
 
   heading("BUILT WITH");
   const std::vector<std::pair<std::string, std::string>> libs = {
@@ -328,20 +340,20 @@ Image creditsStrip(const Fonts& fonts) {
       {"freealut", "GNU LGPL 2"},
   };
   for (const auto& lib : libs) {
-    line(lib.first, 24, kWhite);
-    line(lib.second, 18, Rgba{0.65f, 0.78f, 0.9f, 1});
-    y += 6;
+    line(lib.first, 26, kWhite);
+    line(lib.second, 20, soft);
+    y += 8;
   }
-  y += 30;
+  y += 20;
 
   heading("TYPE");
-  line("Play", 24, kWhite);
-  line("by Jonas Hecksher, Playtypes, e-types AS", 18, Rgba{0.65f, 0.78f, 0.9f, 1});
-  line("Copyright 2011. SIL Open Font License 1.1:", 18, Rgba{0.65f, 0.78f, 0.9f, 1});
-  line("free to use, study, modify and redistribute,", 18, Rgba{0.65f, 0.78f, 0.9f, 1});
-  line("not to be sold by itself.", 18, Rgba{0.65f, 0.78f, 0.9f, 1});
+  line("Play", 26, kWhite);
+  line("by Jonas Hecksher, Playtypes, e-types AS", 20, soft);
+  line("Copyright 2011. SIL Open Font License 1.1:", 20, soft);
+  line("free to use, study, modify and redistribute,", 20, soft);
+  line("not to be sold by itself.", 20, soft);
   y += 40;
-  line("Press Esc to return", 20, kCyan);
+  line("Press Esc to return", 22, kCyan);
   return img;
 }
 

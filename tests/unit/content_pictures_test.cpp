@@ -100,7 +100,7 @@ TEST(ContentPictures, OverlaysShowTheRaceAndScreensCoverIt) {
   EXPECT_GT(panel.at(panel.width / 2, panel.height / 2)[3], 150);
 }
 
-TEST(ContentPictures, CreditsStripEndsBlankSoItsWrapScrollsInCleanly) {
+TEST(ContentPictures, CreditsRollFillsTheStripAndPausesBeforeItRepeats) {
   Picture credits = load("credits_text.png");
   ASSERT_TRUE(credits.ok);
   auto inkRows = [&](int from, int to) {
@@ -113,8 +113,11 @@ TEST(ContentPictures, CreditsStripEndsBlankSoItsWrapScrollsInCleanly) {
         }
     return rows;
   };
-  EXPECT_GT(inkRows(0, 517), 50) << "the first window shows text at once";
-  EXPECT_EQ(inkRows(3 * 517, 4 * 517), 0) << "the last quarter is the gap before the repeat";
+  // The window is a quarter of the strip and wraps to the top: text in every quarter,
+  // and a short blank run across the wrap, so the roll never shows an empty panel.
+  for (int quarter = 0; quarter < 4; ++quarter) EXPECT_GT(inkRows(quarter * 517, quarter * 517 + 517), 100) << quarter;
+  EXPECT_EQ(inkRows(credits.height - 60, credits.height), 0) << "a pause before the roll repeats";
+  EXPECT_EQ(inkRows(0, 30), 0);
 }
 
 TEST(ContentPictures, FlatNormalMapAndTunnelTexturesTile) {
