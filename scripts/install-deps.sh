@@ -6,11 +6,12 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libbullet-dev libglfw3-dev libglew-dev libdevil-dev libfreetype-dev
-  libopenal-dev libalut-dev libopenal1 libgl1-mesa-dri libgl-dev libglu1-mesa-dev
+  libopenal-dev libalut-dev libopenal1 zlib1g-dev libgl1-mesa-dri libgl-dev libglu1-mesa-dev
   fonts-play fonts-dejavu-core
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils sox)
+  packages+=(libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils sox
+    clang-14 libclang-rt-14-dev)
 fi
 
 missing=()
