@@ -22,6 +22,7 @@ game_pid=""
 cleanup() {
   if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -f "${log:-}"
 }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
@@ -40,9 +41,10 @@ ticks_per_second=$(getconf CLK_TCK)
 cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 now() { date +%s.%N; }
 
+log=$(mktemp)
 results=()
 for run in $(seq "$runs"); do
-  (cd "$runtime" && exec "$binary") >/dev/null 2>&1 &
+  (cd "$runtime" && exec "$binary") >"$log" 2>&1 &
   game_pid=$!
   window=""
   for _ in $(seq 300); do
@@ -52,7 +54,13 @@ for run in $(seq "$runs"); do
     sleep 0.1
   done
   [ -n "$window" ] || { echo "no game window after 30 s" >&2; exit 1; }
-  sleep 2  # past start-up: shaders, menus and music are loaded
+  # The window opens early in start-up; the background picture is the last thing
+  # loaded before the main loop. On a busy machine that can take many seconds.
+  for _ in $(seq 600); do
+    grep -q 'data\\bg\.png' "$log" && break
+    sleep 0.1
+  done
+  sleep 1
   t0=$(now)
   c0=$(cpu_ticks "$game_pid")
   sleep "$seconds"

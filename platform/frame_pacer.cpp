@@ -1,6 +1,8 @@
-// Frame-rate cap for drivers without vsync: a driver that honours the swap interval
-// can never return swaps faster than the display refreshes, so doing so gives it away.
+// Frame pacing: a driver that honours the swap interval can never return swaps faster
+// than the display refreshes, so doing so gives it away; frames then follow a grid.
 #include "platform/frame_pacer.hpp"
+
+#include <algorithm>
 
 namespace platform {
 
@@ -19,42 +21,60 @@ constexpr int kHighestRate = 1000;
 void FramePacer::setSwapInterval(int interval) {
   interval_ = interval > 0 ? interval : 0;
   capping_ = false;
-  started_ = false;
+  watching_ = false;
+  onGrid_ = false;
 }
 
 void FramePacer::setRefreshRate(int hertz) {
   rate_ = hertz >= kLowestRate && hertz <= kHighestRate ? hertz : FALLBACK_RATE;
   capping_ = false;
-  started_ = false;
+  watching_ = false;
+  onGrid_ = false;
 }
 
-double FramePacer::framePeriod() const { return interval_ > 0 ? interval_ / rate_ : 0.0; }
+void FramePacer::setFrameRateLimit(double framesPerSecond) {
+  const double limit = framesPerSecond > 0.0 ? framesPerSecond : 0.0;
+  if (limit == limit_) return;  // asked for every frame: keep the grid
+  limit_ = limit;
+  // A grid laid out for a slow screen would hold back the first frames of a fast one.
+  onGrid_ = false;
+}
+
+double FramePacer::framePeriod() const {
+  const double display = capping_ ? interval_ / rate_ : 0.0;
+  return std::max(display, limit_ > 0.0 ? 1.0 / limit_ : 0.0);
+}
 
 void FramePacer::restartWindow(double now) {
   windowStart_ = now;
   windowFrames_ = 0;
-  started_ = true;
+  watching_ = true;
+}
+
+void FramePacer::watchDriver(double now) {
+  if (!watching_) {
+    restartWindow(now);
+    return;
+  }
+  if (++windowFrames_ < WINDOW_FRAMES) return;
+  // Slow frames (loading, a heavy race, a limited screen) say nothing about the driver: watch on.
+  // The driver stays the same for the whole run, so once found out, the cap stays.
+  capping_ = (now - windowStart_) / windowFrames_ < kDriverPacedShare * interval_ / rate_;
+  if (!capping_) restartWindow(now);
 }
 
 double FramePacer::frameDone(double now) {
-  if (interval_ == 0) return 0.0;
+  if (interval_ > 0 && !capping_) watchDriver(now);
   const double period = framePeriod();
-  if (!capping_) {
-    if (!started_) {
-      restartWindow(now);
-      return 0.0;
-    }
-    if (++windowFrames_ < WINDOW_FRAMES) return 0.0;
-    // Slow frames (loading, a heavy race) say nothing about the driver: watch on.
-    if ((now - windowStart_) / windowFrames_ >= kDriverPacedShare * period) {
-      restartWindow(now);
-      return 0.0;
-    }
-    // The driver stays the same for the whole run, so the cap does too.
-    capping_ = true;
+  if (period <= 0.0) {
+    onGrid_ = false;
+    return 0.0;
+  }
+  if (!onGrid_) {
+    onGrid_ = true;
     nextFrame_ = now;
   }
-  // Frames start on a fixed grid, so oversleeping one frame shortens the next wait
+  // Frames start on a fixed grid, so a wait that ends late shortens the next one
   // and the average rate stays at the cap.
   nextFrame_ += period;
   if (nextFrame_ > now) return nextFrame_ - now;

@@ -25,6 +25,7 @@ class TestBackend : public Backend {
   void swapBuffers() override;
   int getWindowParam(WindowParam param) override;
   void setSwapInterval(int interval) override;
+  void setFrameRateLimit(double framesPerSecond) override { limit_ = framesPerSecond; }
 
   // Test controls.
   void setTime(double seconds) { now_ = seconds; }
@@ -42,6 +43,7 @@ class TestBackend : public Backend {
   const WindowSpec& lastSpec() const { return spec_; }
   bool stickyKeys() const { return sticky_; }
   int swapInterval() const { return interval_; }
+  double frameRateLimit() const { return limit_; }
 
  private:
   struct Event {
@@ -60,6 +62,7 @@ class TestBackend : public Backend {
   bool focused_ = true;
   bool sticky_ = false;
   int interval_ = 0;
+  double limit_ = 0.0;  // recorded only, like the swap interval
 };
 
 // Installs a fresh test backend and returns it (owned by the platform layer).

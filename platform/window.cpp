@@ -4,9 +4,6 @@
 
 #include <GLFW/glfw3.h>
 
-#include <chrono>
-#include <thread>
-
 #include "platform/frame_pacer.hpp"
 #include "platform/key_codes.hpp"
 
@@ -81,6 +78,9 @@ class GlfwBackend : public Backend {
     glfwMakeContextCurrent(window_);
     glfwSetInputMode(window_, GLFW_STICKY_KEYS, sticky_ ? GLFW_TRUE : GLFW_FALSE);
     glfwSetKeyCallback(window_, &GlfwBackend::onKey);
+    glfwSetWindowRefreshCallback(window_, [](GLFWwindow*) { woken_ = true; });
+    glfwSetWindowFocusCallback(window_, [](GLFWwindow*, int) { woken_ = true; });
+    glfwSetWindowCloseCallback(window_, [](GLFWwindow*) { woken_ = true; });
     GLFWmonitor* display = monitor ? monitor : glfwGetPrimaryMonitor();
     const GLFWvidmode* videoMode = display ? glfwGetVideoMode(display) : nullptr;
     pacer_.setRefreshRate(videoMode ? videoMode->refreshRate : 0);
@@ -109,11 +109,14 @@ class GlfwBackend : public Backend {
   void swapBuffers() override {
     if (!window_) return;
     glfwSwapBuffers(window_);
-    // Sleeping after the swap and before polling keeps the shown frame prompt and
-    // the keys that the next frame reads fresh.
+    // Waiting after the swap keeps the shown frame prompt and the keys that the next
+    // frame reads fresh. A key, a window to redraw, a focus change or a close request
+    // ends the wait at once, so that a slow screen still answers without delay.
     const double wait = pacer_.frameDone(glfwGetTime());
-    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    woken_ = false;
     glfwPollEvents();
+    const double end = glfwGetTime() + wait;
+    for (double left = wait; left > 0.0 && !woken_; left = end - glfwGetTime()) glfwWaitEventsTimeout(left);
   }
 
   int getWindowParam(WindowParam param) override {
@@ -127,6 +130,8 @@ class GlfwBackend : public Backend {
     return 0;
   }
 
+  void setFrameRateLimit(double framesPerSecond) override { pacer_.setFrameRateLimit(framesPerSecond); }
+
   // Kept until the window exists when asked for earlier: the interval belongs to its context.
   void setSwapInterval(int interval) override {
     interval_ = interval > 0 ? interval : 0;
@@ -136,7 +141,9 @@ class GlfwBackend : public Backend {
  private:
   static void onKey(GLFWwindow*, int key, int, int action, int) {
     // The game sees presses and releases; held-key repeats are not reported.
-    if (action == GLFW_REPEAT || !callback_) return;
+    if (action == GLFW_REPEAT) return;
+    woken_ = true;
+    if (!callback_) return;
     const int gameKey = translateGlfwKey(key);
     if (gameKey < 0) return;
     callback_(gameKey, action == GLFW_PRESS ? KEY_PRESS : KEY_RELEASE);
@@ -152,9 +159,11 @@ class GlfwBackend : public Backend {
   int interval_ = -1;  // -1: never asked for, the driver's default stays
   FramePacer pacer_;
   static KeyCallback callback_;
+  static bool woken_;  // an event since the last swap that wants the next frame now
 };
 
 KeyCallback GlfwBackend::callback_ = nullptr;
+bool GlfwBackend::woken_ = false;
 
 std::unique_ptr<Backend>& current() {
   static std::unique_ptr<Backend> instance;

@@ -39,6 +39,9 @@ class Backend {
   // Frames per display refresh (1: vsync). The GLFW backend also caps the frame
   // rate itself by sleeping in the swap when the driver turns out to ignore it.
   virtual void setSwapInterval(int interval) = 0;
+  // At most this many frames per second, for screens that hardly change; the swap
+  // then waits, but a key press ends the wait at once. 0 lifts the limit.
+  virtual void setFrameRateLimit(double framesPerSecond) = 0;
 };
 
 // The backend in use; the GLFW backend unless a test installed its own.
@@ -58,6 +61,7 @@ inline double getTime() { return backend().getTime(); }
 inline void swapBuffers() { backend().swapBuffers(); }
 inline int getWindowParam(WindowParam param) { return backend().getWindowParam(param); }
 inline void setSwapInterval(int interval) { backend().setSwapInterval(interval); }
+inline void setFrameRateLimit(double framesPerSecond) { backend().setFrameRateLimit(framesPerSecond); }
 
 // The window title: the game's name.
 constexpr const char* WINDOW_TITLE = "Streamflight";

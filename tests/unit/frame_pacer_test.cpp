@@ -18,6 +18,7 @@ struct Loop {
   bool vsync = false;
   double displayRate = 60.0;  // the real display, whatever the pacer was told
   double oversleep = 0.0;     // added to every sleep, as a loaded kernel would
+  double wakeAfter = -1.0;    // >= 0: a key press ends every wait after this long
   double slept = 0.0;
 
   // Runs `frames` frames of `work` seconds; returns the average time per frame.
@@ -28,8 +29,9 @@ struct Loop {
       if (vsync) now = (std::floor(now * displayRate) + 1.0) / displayRate;
       const double wait = pacer.frameDone(now);
       EXPECT_GE(wait, 0.0);
-      if (wait > 0.0) now += wait + oversleep;
-      slept += wait;
+      const double waited = wakeAfter >= 0.0 && wait > wakeAfter ? wakeAfter : wait;
+      if (waited > 0.0) now += waited + oversleep;
+      slept += waited;
     }
     return (now - start) / frames;
   }
@@ -154,6 +156,53 @@ TEST(FramePacer, OversleepingAndStallsKeepTheAverageAtTheCapWithoutBursts) {
     if (loop.slept == before) ++unpaced;
   }
   EXPECT_LE(unpaced, 1);
+}
+
+TEST(FramePacer, AFrameRateLimitHoldsWithOrWithoutVsyncAndLiftsAtOnce) {
+  struct Case {
+    bool vsync;
+    int interval;
+  } cases[] = {{false, 1}, {true, 1}, {false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vsync ? "vsync" : "no vsync");
+    Loop loop;
+    loop.vsync = c.vsync;
+    loop.pacer.setRefreshRate(60);
+    loop.pacer.setSwapInterval(c.interval);
+    loop.run(2 * FramePacer::WINDOW_FRAMES, 0.001);  // the vsync stand-in found needed, where it is
+    loop.pacer.setFrameRateLimit(2.0);
+    loop.run(3, 0.001);
+    EXPECT_NEAR(loop.run(10, 0.001), 0.5, 0.002);
+    // Asked for again every frame, the same limit keeps the grid.
+    for (int i = 0; i < 4; ++i) {
+      loop.pacer.setFrameRateLimit(2.0);
+      EXPECT_NEAR(loop.run(1, 0.001), 0.5, 0.002);
+    }
+    // A key press ends the wait early and lifts the limit (say, a race starts): the
+    // next frames are not held back by the slow grid.
+    loop.wakeAfter = 0.01;
+    loop.run(1, 0.001);
+    loop.wakeAfter = -1.0;
+    loop.pacer.setFrameRateLimit(0.0);
+    EXPECT_LE(loop.run(1, 0.001), 0.001 + 1.0 / 60 + 1e-9);
+    const double expected = c.vsync ? 1.0 / 60 : (c.interval == 0 ? 0.001 : 1.0 / 60);
+    loop.run(2 * FramePacer::WINDOW_FRAMES, 0.001);
+    EXPECT_NEAR(loop.run(120, 0.001), expected, expected * 0.02);
+  }
+}
+
+TEST(FramePacer, TheSlowerOfTheDisplayCapAndTheLimitWins) {
+  Loop loop;
+  loop.pacer.setRefreshRate(60);
+  loop.pacer.setSwapInterval(1);
+  loop.run(200, 0.001);
+  ASSERT_TRUE(loop.pacer.capping());
+  loop.pacer.setFrameRateLimit(1000.0);  // above the display: the display's cap holds
+  EXPECT_NEAR(loop.run(120, 0.001), 1.0 / 60, 1e-4);
+  loop.pacer.setFrameRateLimit(10.0);
+  EXPECT_NEAR(loop.pacer.framePeriod(), 0.1, 1e-12);
+  loop.run(1, 0.001);
+  EXPECT_NEAR(loop.run(20, 0.001), 0.1, 1e-4);
 }
 
 }  // namespace
