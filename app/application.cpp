@@ -139,7 +139,25 @@ int startUp(int argc, char** argv) {
   return 0;
 }
 
+namespace {
+
+// The still menu screens need not be redrawn more than a few times a second (a key
+// press shows at once): on software rendering they would otherwise keep a core busy.
+double frameRateLimit(GameState state) {
+  switch (state) {
+    case GameState::MainMenu:
+    case GameState::LevelSelect:
+    case GameState::Highscores:
+      return 4.0;
+    default:
+      return 0.0;
+  }
+}
+
+}  // namespace
+
 void mainLoopPass() {
+  platform::setFrameRateLimit(frameRateLimit(flow.gameState));
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   frameDriver();
   platform::swapBuffers();
