@@ -9,6 +9,7 @@
 #include "foundation/frame_context.hpp"
 #include "foundation/host_path.hpp"
 #include "objects/live_box.hpp"
+#include "objects/model_disposal.hpp"
 #include "objects/sun.hpp"
 #include "render/model.hpp"
 #include "render/shader_library.hpp"
@@ -31,20 +32,11 @@ void addToWorld(btRigidBody* body) {
   if (frame.physicsWorld) frame.physicsWorld->addRigidBody(body);
 }
 
-// Deletes a placed model with its body, motion state and shape. The world normally
-// is gone already; if it still exists the body leaves it first.
+// Deletes placed models with their bodies, motion states and shapes. The world
+// normally is gone already; if it still exists the bodies leave it first.
 template <class T>
 void freePlaced(std::vector<T*>& models) {
-  for (T* model : models) {
-    if (!model->released) model->releaseGL();
-    if (btRigidBody* body = model->rigidBody) {
-      if (frame.physicsWorld && body->isInWorld()) frame.physicsWorld->removeRigidBody(body);
-      delete body->getMotionState();
-      delete body;
-    }
-    delete model->collisionShape;
-    delete model;
-  }
+  for (T* model : models) destroyModel(model);
   models.clear();
 }
 
