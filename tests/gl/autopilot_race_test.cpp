@@ -1,0 +1,280 @@
+// Every shipped level raced from the main menu to the filed highscore in the real game
+// loop, with the test pilot at the controls and the game's own clock driven by the test.
+//
+// How the pilot flies (tests/support/autopilot.cpp): it samples the course of the built
+// tubes every unit of length (the meshed points of each tube, and a cubic across each gap
+// that leaves one tube along its end direction and enters the next along its start
+// direction), moves that line aside around every obstacle and sun within reach, and plans
+// a speed along it from the bends, the room in the tube and the braking distance. Each
+// frame it finds the nearest point of the line, chases a point some way ahead, and points
+// the nose where the velocity must change (thrust only pushes along the nose), with a
+// rate-damped on/off rule for pitch, yaw and roll; it presses accelerate when more thrust
+// is wanted and brake when too fast. Only Raumschiff's steering operations are called,
+// at the point of the frame where the game polls the held keys.
+//
+// Frames: 1/20 s of game time each, and 1/60 s within a few units of a tube's mouth,
+// where the gate pass needs the ship seen touching both gates of one end in one frame.
+#include <GL/glew.h>
+#include <IL/il.h>
+#include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/application.hpp"
+#include "app/game_flow.hpp"
+#include "app/race_setup.hpp"
+#include "autopilot.hpp"
+#include "foundation/debug_switches.hpp"
+#include "foundation/game_data_store.hpp"
+#include "objects/raumschiff.hpp"
+#include "platform/key_codes.hpp"
+#include "platform/test_platform.hpp"
+#include "track/level.hpp"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 10.0;
+// Race seconds without new progress on the course that count as stuck.
+constexpr float kStuckSeconds = 20.0f;
+const char* const kPilotName = "PILOT";
+
+struct ShippedLevel {
+  int index;
+  std::string path;
+  std::string name;
+};
+
+// Failure messages name the level.
+void PrintTo(const ShippedLevel& level, std::ostream* out) { *out << level.name; }
+
+std::vector<ShippedLevel> shippedLevels() {
+  GameDataStore store(SF_SOURCE_DIR "/data/gamedata/gamedata.txt");
+  std::vector<ShippedLevel> levels;
+  for (std::size_t i = 0; i < store.levels.size(); ++i) {
+    levels.push_back({static_cast<int>(i), store.levels[i].path, store.levels[i].name});
+  }
+  return levels;
+}
+
+std::string testName(const testing::TestParamInfo<ShippedLevel>& info) {
+  std::string name;
+  for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The picture of the last frame, as a PNG; returns the share of pixels that are not
+// near black.
+float savePicture(const std::string& path) {
+  std::vector<unsigned char> rgb(1024 * 768 * 3);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  ILuint image = 0;
+  ilGenImages(1, &image);
+  ilBindImage(image);
+  ilTexImage(1024, 768, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, rgb.data());
+  ilEnable(IL_FILE_OVERWRITE);
+  ilSaveImage(path.c_str());
+  ilDeleteImages(1, &image);
+  std::size_t lit = 0;
+  for (std::size_t i = 0; i < rgb.size(); i += 3) {
+    if (rgb[i] + rgb[i + 1] + rgb[i + 2] > 60) ++lit;
+  }
+  return static_cast<float>(lit) / (1024.0f * 768.0f);
+}
+
+class AutopilotRace : public testing::TestWithParam<ShippedLevel> {
+ protected:
+  void SetUp() override {
+    clock = &platform::installTestBackend(true);
+    clock->setTime(1000.0);
+    flow = FlowVariables();
+    char arg0[] = "streamflight";
+    char* argv[] = {arg0, nullptr};
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(startUp(1, argv), 0);
+    testing::internal::GetCapturedStdout();
+    // The game files its times into a copy of the shipped game data file, never into
+    // the runtime directory's own.
+    dataPath = testing::TempDir() + "autopilot_gamedata_" + testName({GetParam(), 0}) + ".txt";
+    std::ofstream(dataPath, std::ios::binary) << readFile(SF_SOURCE_DIR "/data/gamedata/gamedata.txt");
+    deleteMenusAndPictures();
+    app.gameData = std::make_unique<GameDataStore>(dataPath);
+    shipped = std::make_unique<GameDataStore>(dataPath);
+    createMenusAndPictures();
+    switches = debugSwitches;
+  }
+
+  void TearDown() override {
+    debugSwitches = switches;
+    if (app.gameData) {
+      if (raceExists()) tearDownRace();
+      shutDown();
+    }
+  }
+
+  void pass(double seconds = kFrame) {
+    mainLoopPass();
+    clock->advance(seconds);
+  }
+  void press(int key) {
+    clock->tap(key);
+    pass();
+  }
+
+  // Most of a frame's cost on a software renderer is filling pixels: the flight is drawn
+  // with the debug switches that make it cheaper and change nothing but the look.
+  void plainLook(bool plain) {
+    debugSwitches = switches;
+    if (!plain) return;
+    debugSwitches.hdrOff = true;
+    debugSwitches.motionBlurOff = true;
+    debugSwitches.transparencyOff = true;
+    debugSwitches.mipmapMode = 2;
+    debugSwitches.textureMode = 2;
+  }
+
+  platform::TestBackend* clock = nullptr;
+  std::string dataPath;
+  std::unique_ptr<GameDataStore> shipped;  // the file as it was before the race
+  DebugSwitches switches;
+};
+
+TEST_P(AutopilotRace, FinishesFromTheMainMenuAndFilesTheTime) {
+  const ShippedLevel& level = GetParam();
+  const std::string where = level.name + " (" + level.path + ")";
+
+  // Main menu: the second button is the time attack; then the level in the list.
+  ASSERT_EQ(flow.gameState, GameState::MainMenu);
+  press(keys::DOWN);
+  press(keys::ENTER);
+  ASSERT_EQ(flow.gameState, GameState::LevelSelect);
+  for (int i = 0; i < level.index; ++i) press(keys::DOWN);
+  press(keys::ENTER);
+  ASSERT_EQ(flow.gameState, GameState::Loading);
+  testing::internal::CaptureStdout();
+  pass();  // the loading picture
+  pass();  // the race is built
+  const std::string setupLines = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(flow.gameState, GameState::Countdown) << setupLines;
+  ASSERT_TRUE(race.ship && race.ship->rigidBody);
+  ASSERT_EQ(race.level->path, level.path);
+
+  testsupport::Autopilot pilot(*race.level, *race.ship);
+  // Post-processing costs most of a frame on a software renderer: off for the flight,
+  // on for the frames before the picture.
+  plainLook(true);
+  while (flow.gameState == GameState::Countdown) pass();
+  ASSERT_EQ(flow.gameState, GameState::Racing);
+
+  const float pictureAt = 0.4f * pilot.courseLength();
+  bool pictureTaken = false;
+  int frames = 0;
+  float lowestEnergy = race.ship->energy, scrapedSeconds = 0.0f;
+  float bestProgress = 0.0f;
+  double lastProgressTime = clock->getTime();
+  std::string failure;
+  // SF_AUTOPILOT_TRACE=1 prints the flight every 20 frames.
+  const bool trace = std::getenv("SF_AUTOPILOT_TRACE") != nullptr;
+  testing::internal::CaptureStdout();
+  while (flow.gameState == GameState::Racing) {
+    const double step = pilot.frameLength(*race.ship, kFrame);
+    const float energy = race.ship->energy;
+    clock->advance(step);
+    mainLoopPass();
+    ++frames;
+    if (flow.gameState != GameState::Racing) break;
+    if (race.ship->energy < energy) scrapedSeconds += static_cast<float>(step);
+    lowestEnergy = std::min(lowestEnergy, race.ship->energy);
+    pilot.steer(*race.ship);
+    if (trace && frames % 20 == 0) {
+      std::fprintf(stderr, "%7.2f s  %5d frames  %6.0f units %s  speed %5.1f  energy %5.1f  thrust %s\n",
+                   currentRaceTime(clock->getTime()), frames, pilot.progress(),
+                   pilot.describe(pilot.progress()).c_str(), race.ship->rigidBody->getLinearVelocity().length(),
+                   race.ship->energy, race.ship->engineOn ? "on" : "off");
+    }
+
+    if (!pictureTaken && pilot.progress() > pictureAt - 40.0f) {
+      plainLook(false);
+    }
+    if (!pictureTaken && pilot.progress() > pictureAt) {
+      const std::string picture = testing::TempDir() + "autopilot_" + testName({level, 0}) + ".png";
+      const float lit = savePicture(picture);
+      std::fprintf(stderr, "%s: picture of the race %s: %s\n", level.name.c_str(),
+                   pilot.describe(pilot.progress()).c_str(), picture.c_str());
+      EXPECT_GT(lit, 0.05f) << "the race picture is nearly black: " << picture;
+      pictureTaken = true;
+      plainLook(true);
+    }
+
+    if (pilot.progress() > bestProgress + 1.0f) {
+      bestProgress = pilot.progress();
+      lastProgressTime = clock->getTime();
+    } else if (clock->getTime() - lastProgressTime > kStuckSeconds) {
+      failure = "stuck " + pilot.describe(bestProgress);
+      break;
+    }
+  }
+  testing::internal::GetCapturedStdout();
+  if (flow.gameState == GameState::GameOver) failure = "shield gone " + pilot.describe(pilot.progress());
+  std::fprintf(stderr,
+               "%s: %s after %.1f s of race time, %d frames, %.0f of %.0f units flown, lowest energy %.1f, "
+               "%.1f s scraping the walls\n",
+               level.name.c_str(), failure.empty() ? "finished" : failure.c_str(), currentRaceTime(clock->getTime()),
+               frames, pilot.progress(), pilot.courseLength(), lowestEnergy, scrapedSeconds);
+  ASSERT_EQ(flow.gameState, GameState::EnterName) << where << ": " << failure;
+  EXPECT_TRUE(pictureTaken);
+
+  // The name, then Enter: the time is filed and the game returns to the main menu.
+  for (const char* c = kPilotName; *c; ++c) press(*c);
+  EXPECT_STREQ(app.finishMenu->nameBox.text(), kPilotName);
+  press(keys::ENTER);
+  ASSERT_EQ(flow.gameState, GameState::RaceEnd);
+  pass();
+  EXPECT_EQ(flow.gameState, GameState::MainMenu);
+  EXPECT_FALSE(raceExists());
+  const int milliseconds = static_cast<int>(flow.raceTime * 1000.0f);
+  EXPECT_GT(milliseconds, 0);
+
+  // Shutdown writes the file: the time stands among the level's best five, in order,
+  // and every other list is as shipped.
+  shutDown();
+  GameDataStore saved(dataPath);
+  ASSERT_EQ(saved.highscores.size(), shipped->highscores.size()) << readFile(dataPath);
+  for (std::size_t i = 0; i < saved.highscores.size(); ++i) {
+    std::vector<std::pair<std::string, int>> expected;
+    for (const HighscoreEntry& e : shipped->highscores[i]) expected.emplace_back(e.playerName, e.milliseconds);
+    if (static_cast<int>(i) == level.index) {
+      auto at = std::find_if(expected.begin(), expected.end(), [&](const auto& e) { return e.second > milliseconds; });
+      expected.insert(at, {kPilotName, milliseconds});
+      if (expected.size() > GameDataStore::MAX_HIGHSCORES) expected.resize(GameDataStore::MAX_HIGHSCORES);
+    }
+    std::vector<std::pair<std::string, int>> actual;
+    for (const HighscoreEntry& e : saved.highscores[i]) actual.emplace_back(e.playerName, e.milliseconds);
+    EXPECT_EQ(actual, expected) << saved.levels[i].name;
+  }
+  EXPECT_NE(readFile(dataPath).find(level.path + ";" + kPilotName + ";" + std::to_string(milliseconds) + "\n"),
+            std::string::npos)
+      << readFile(dataPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutopilotRace, testing::ValuesIn(shippedLevels()), testName);
+
+}  // namespace

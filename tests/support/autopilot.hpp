@@ -1,0 +1,69 @@
+// Test pilot: flies the race's ship along the course of the built tunnels, pressing
+// only the steering operations the player's keys call, once per frame.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <string>
+#include <vector>
+
+class Level;
+class Raumschiff;
+
+namespace testsupport {
+
+class Autopilot {
+ public:
+  // Reads the course from the level's built tunnels (after LoadBO) and the placed
+  // obstacles and suns; the ship gives the start point and the start attitude.
+  Autopilot(const Level& level, const Raumschiff& ship);
+
+  // One frame of steering, at the point where the game polls the held keys.
+  void steer(Raumschiff& ship);
+
+  // Course distance of the point reached and of the whole course, in world units.
+  float progress() const { return static_cast<float>(reached_); }
+  float courseLength() const { return static_cast<float>(stations_.size() - 1); }
+  // Game time for the next frame: `longest`, or one physics step (1/60 s) while the
+  // ship is about to pass a tube mouth. The race step switches the thrust only when
+  // one frame sees the ship touching both gates of a mouth, and the next frame only the
+  // gate beyond: a spot under half a unit long, which longer frames jump over.
+  double frameLength(const Raumschiff& ship, double longest) const;
+  // Where on the course a distance lies: tunnel name and distance into it, or the gap.
+  std::string describe(float distance) const;
+
+ private:
+  // The course sampled every unit of length.
+  struct Station {
+    btVector3 centre;    // on the tube's axis, or on the curve through a gap
+    btVector3 line;      // centre moved aside where an obstacle is in the way
+    btVector3 tangent;
+    btVector3 up;        // carried along without twist: where the ship's top should face
+    float clearance;     // how far the ship's centre may stray from the axis here
+    float speed;         // the speed to fly at here, braking for what comes
+    int tunnel;          // index of the tube, or -1 in a gap
+  };
+  struct Obstacle {
+    btVector3 centre;
+    float radius;
+  };
+
+  void buildCourse(const Level& level, const btVector3& shipStart);
+  void avoidObstacles();
+  void planSpeeds();
+  std::size_t nearestStation(const btVector3& position) const;
+  btVector3 lineAt(float distance) const;
+
+  std::vector<Station> stations_;
+  std::vector<Obstacle> obstacles_;
+  std::vector<std::string> tunnelNames_;
+  struct Mouth {
+    btVector3 bothGates;  // where the ship's centre touches both gates of this mouth
+    btVector3 direction;  // the way through, from the outer gate to the inner one or back
+  };
+  std::vector<Mouth> mouths_;
+  std::size_t current_ = 0;  // nearest station in the last frame
+  std::size_t reached_ = 0;
+};
+
+}  // namespace testsupport
