@@ -12,8 +12,14 @@
 // is wanted and brake when too fast. Only Raumschiff's steering operations are called,
 // at the point of the frame where the game polls the held keys.
 //
-// Frames: 1/20 s of game time each, and 1/60 s within a few units of a tube's mouth,
-// where the gate pass needs the ship seen touching both gates of one end in one frame.
+// The game's clock is the test's: frames last 1/10 s of game time, so the physics runs
+// its six fixed 1/60 s steps per frame and the pilot steers ten times a second; at a tube
+// mouth frames last one physics step, because the race step switches the thrust only when
+// one frame sees the ship touching both gates of the mouth and the next frame only one,
+// and a longer frame can jump that half-unit spot. The countdown runs in 1/2 s frames.
+// A frame costs about 0.1 s on the software renderer even with the look made plain
+// (post-processing, blending and mipmaps off, nearest texels): 1/20 s frames would make
+// the six races take half an hour. The full look is switched on for the picture.
 #include <GL/glew.h>
 #include <IL/il.h>
 #include <btBulletDynamicsCommon.h>
@@ -44,6 +50,7 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 10.0;
+constexpr double kCountdownFrame = 0.5;
 // Race seconds without new progress on the course that count as stuck.
 constexpr float kStuckSeconds = 20.0f;
 const char* const kPilotName = "PILOT";
@@ -117,8 +124,20 @@ class AutopilotRace : public testing::TestWithParam<ShippedLevel> {
     std::ofstream(dataPath, std::ios::binary) << readFile(SF_SOURCE_DIR "/data/gamedata/gamedata.txt");
     deleteMenusAndPictures();
     app.gameData = std::make_unique<GameDataStore>(dataPath);
-    shipped = std::make_unique<GameDataStore>(dataPath);
     createMenusAndPictures();
+    // The level list shows only the first levels of the file (five): a level further
+    // down is moved to the top of the copy. Times are filed by path, not by place.
+    row = GetParam().index;
+    if (row >= static_cast<int>(app.timeAttackMenu->controls.size())) {
+      GameDataStore& store = *app.gameData;
+      std::rotate(store.levels.begin(), store.levels.begin() + row, store.levels.begin() + row + 1);
+      std::rotate(store.highscores.begin(), store.highscores.begin() + row, store.highscores.begin() + row + 1);
+      ASSERT_TRUE(store.save());
+      deleteMenusAndPictures();
+      createMenusAndPictures();
+      row = 0;
+    }
+    shipped = std::make_unique<GameDataStore>(dataPath);
     switches = debugSwitches;
   }
 
@@ -153,6 +172,7 @@ class AutopilotRace : public testing::TestWithParam<ShippedLevel> {
 
   platform::TestBackend* clock = nullptr;
   std::string dataPath;
+  int row = 0;  // the level's place in the copy's level list
   std::unique_ptr<GameDataStore> shipped;  // the file as it was before the race
   DebugSwitches switches;
 };
@@ -166,7 +186,7 @@ TEST_P(AutopilotRace, FinishesFromTheMainMenuAndFilesTheTime) {
   press(keys::DOWN);
   press(keys::ENTER);
   ASSERT_EQ(flow.gameState, GameState::LevelSelect);
-  for (int i = 0; i < level.index; ++i) press(keys::DOWN);
+  for (int i = 0; i < row; ++i) press(keys::DOWN);
   press(keys::ENTER);
   ASSERT_EQ(flow.gameState, GameState::Loading);
   testing::internal::CaptureStdout();
@@ -181,7 +201,10 @@ TEST_P(AutopilotRace, FinishesFromTheMainMenuAndFilesTheTime) {
   // Post-processing costs most of a frame on a software renderer: off for the flight,
   // on for the frames before the picture.
   plainLook(true);
-  while (flow.gameState == GameState::Countdown) pass();
+  while (flow.gameState == GameState::Countdown) {
+    mainLoopPass();
+    if (flow.gameState == GameState::Countdown) clock->advance(kCountdownFrame);
+  }
   ASSERT_EQ(flow.gameState, GameState::Racing);
 
   const float pictureAt = 0.4f * pilot.courseLength();
@@ -261,7 +284,7 @@ TEST_P(AutopilotRace, FinishesFromTheMainMenuAndFilesTheTime) {
   for (std::size_t i = 0; i < saved.highscores.size(); ++i) {
     std::vector<std::pair<std::string, int>> expected;
     for (const HighscoreEntry& e : shipped->highscores[i]) expected.emplace_back(e.playerName, e.milliseconds);
-    if (static_cast<int>(i) == level.index) {
+    if (static_cast<int>(i) == row) {
       auto at = std::find_if(expected.begin(), expected.end(), [&](const auto& e) { return e.second > milliseconds; });
       expected.insert(at, {kPilotName, milliseconds});
       if (expected.size() > GameDataStore::MAX_HIGHSCORES) expected.resize(GameDataStore::MAX_HIGHSCORES);
