@@ -1,0 +1,172 @@
+// Frame time of a real race on the longest level, for each post-processing route,
+// against a bare frame (clear and swap only) measured in the same run. The test
+// autopilot flies; each route flies the same opening of the course from a fresh race,
+// so the routes see the same scenes. The game's clock advances by the pilot's frame
+// length (1/60 s, shorter at tube mouths); the wall clock is read after glFinish. Usage: frame_time_bench [--frames N] [--warmup N] [--level INDEX] [--log]
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/application.hpp"
+#include "app/game_flow.hpp"
+#include "app/race_setup.hpp"
+#include "bench/bench_support.hpp"
+#include "foundation/debug_switches.hpp"
+#include "objects/raumschiff.hpp"
+#include "platform/window.hpp"
+#include "tests/support/autopilot.hpp"
+
+namespace {
+
+struct Route {
+  const char* name;
+  bool motionBlurOff;
+  bool hdrOff;
+};
+
+constexpr Route kRoutes[] = {
+    {"all on", false, false},
+    {"motion blur off", true, false},
+    {"HDR off", false, true},
+    {"both off", true, true},
+};
+
+struct Figures {
+  double median = 0, p95 = 0, p99 = 0;
+};
+
+// Nearest-rank percentiles of frame times in milliseconds.
+Figures figures(std::vector<double> ms) {
+  Figures f;
+  if (ms.empty()) return f;
+  std::sort(ms.begin(), ms.end());
+  auto rank = [&](double p) {
+    std::size_t index = static_cast<std::size_t>(p * static_cast<double>(ms.size()) + 0.999999);
+    return ms[std::min(ms.size(), std::max<std::size_t>(index, 1)) - 1];
+  };
+  f.median = rank(0.50);
+  f.p95 = rank(0.95);
+  f.p99 = rank(0.99);
+  return f;
+}
+
+std::vector<double> bareFrames(int count) {
+  std::vector<double> ms;
+  glFinish();
+  for (int i = 0; i < count; ++i) {
+    const double before = bench::wallSeconds();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    platform::swapBuffers();
+    glFinish();
+    ms.push_back(1000.0 * (bench::wallSeconds() - before));
+  }
+  return ms;
+}
+
+int argument(int argc, char** argv, const char* name, int fallback) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], name) == 0) return std::max(0, std::atoi(argv[i + 1]));
+  }
+  return fallback;
+}
+
+bool flag(int argc, char** argv, const char* name) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], name) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int frames = argument(argc, argv, "--frames", 300);
+  const int warmup = argument(argc, argv, "--warmup", 30);
+  std::FILE* out = bench::prepareRun(flag(argc, argv, "--log"));
+  platform::TestBackend& clock = bench::startGame();
+
+  double courseLength = 0;
+  std::string levelName;
+  int level = bench::longestLevel(&courseLength, &levelName);
+  const bool longest = argument(argc, argv, "--level", -1) < 0;
+  if (!longest) {
+    level = argument(argc, argv, "--level", 0);
+    if (level >= levelCount()) level = -1;
+    if (level >= 0) levelName = app.gameData->levels[level].name;
+  }
+  if (level < 0) {
+    std::fprintf(stderr, "no level to race\n");
+    return 1;
+  }
+  const std::string which =
+      longest ? ", the longest level (" + std::to_string(static_cast<int>(courseLength)) + " units of course)" : "";
+  std::fprintf(out, "Frame time: %d frames per route (after %d warm-up frames) on \"%s\"%s, 1024x768, %s\n", frames,
+               warmup, levelName.c_str(), which.c_str(),
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+  std::vector<double> setupMs;
+  std::vector<double> bareMs;
+  struct Result {
+    Figures race, bare;
+    float distance;
+    const char* ending;
+  };
+  std::vector<Result> results;
+  for (const Route& route : kRoutes) {
+    debugSwitches.motionBlurOff = route.motionBlurOff;
+    debugSwitches.hdrOff = route.hdrOff;
+    setupMs.push_back(1000.0 * bench::startRace(clock, level));
+    if (!raceExists() || !race.ship) {
+      std::fprintf(stderr, "the race on \"%s\" could not be built\n", levelName.c_str());
+      return 1;
+    }
+    testsupport::Autopilot pilot(*race.level, *race.ship);
+
+    std::vector<double> raceMs;
+    for (int i = 0; i < warmup + frames; ++i) {
+      clock.advance(pilot.frameLength(*race.ship, 1.0 / 60.0));
+      const double before = bench::wallSeconds();
+      mainLoopPass();
+      glFinish();
+      if (i >= warmup) raceMs.push_back(1000.0 * (bench::wallSeconds() - before));
+      // Where the game polls the held keys, after the swap.
+      if (flow.gameState == GameState::Racing) pilot.steer(*race.ship);
+    }
+    const char* ending = flow.gameState == GameState::Racing      ? "racing"
+                         : flow.gameState == GameState::GameOver  ? "game over"
+                         : flow.gameState == GameState::EnterName ? "finished"
+                                                                  : "other";
+    const float distance = pilot.progress();
+    bench::endRace(clock);
+
+    // The bare frame right after, so that drift on a shared machine touches both alike.
+    const std::vector<double> bare = bareFrames(frames);
+    bareMs.insert(bareMs.end(), bare.begin(), bare.end());
+    results.push_back({figures(raceMs), figures(bare), distance, ending});
+  }
+
+  const Figures bare = figures(bareMs);
+  std::fprintf(out, "%-26s %8s %8s %8s   %s\n", "route", "median", "p95", "p99", "x bare frame (median p95 p99)");
+  std::fprintf(out, "%-26s %8.2f %8.2f %8.2f   (all %zu bare frames)\n", "bare frame (clear+swap)", bare.median,
+               bare.p95, bare.p99, bareMs.size());
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const Result& r = results[i];
+    std::fprintf(out, "%-26s %8.2f %8.2f %8.2f   %6.1f %6.1f %6.1f   (bare %.2f ms; ship %s, %.0f units along the course)\n",
+                 kRoutes[i].name, r.race.median, r.race.p95, r.race.p99, r.race.median / r.bare.median,
+                 r.race.p95 / r.bare.p95, r.race.p99 / r.bare.p99, r.bare.median, r.ending, r.distance);
+  }
+  const Figures setup = figures(setupMs);
+  std::sort(setupMs.begin(), setupMs.end());
+  std::fprintf(out, "race setup: median %.1f ms (min %.1f, max %.1f over %zu setups), %.1f x bare frame\n",
+               setup.median, setupMs.front(), setupMs.back(), setupMs.size(), setup.median / bare.median);
+
+  debugSwitches = DebugSwitches();
+  flow.running = false;
+  shutDown();
+  return 0;
+}

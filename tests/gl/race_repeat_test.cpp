@@ -1,0 +1,215 @@
+// Ten races in a row in the real game, every shipped level and every way out of a
+// race (pause menu, finish with a name, game over and retry, help and quit request):
+// once every level has been raced, further races leave no GL object and no heap
+// memory behind. In the sanitizer build LeakSanitizer checks the whole run at exit.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/application.hpp"
+#include "app/game_flow.hpp"
+#include "app/race_setup.hpp"
+#include "objects/raumschiff.hpp"
+#include "platform/key_codes.hpp"
+#include "platform/test_platform.hpp"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// Live GL objects of each kind, found by asking every name up to the highest one the
+// driver has handed out so far.
+struct GlObjects {
+  std::array<int, 6> counts{};  // textures, buffers, frame buffers, render buffers, vertex arrays, programs+shaders
+
+  static GlObjects census() {
+    GlObjects result;
+    GLuint probe = 0;
+    glGenTextures(1, &probe);
+    glDeleteTextures(1, &probe);
+    const GLuint textures = probe;
+    glGenBuffers(1, &probe);
+    glDeleteBuffers(1, &probe);
+    const GLuint buffers = probe;
+    glGenFramebuffers(1, &probe);
+    glDeleteFramebuffers(1, &probe);
+    const GLuint framebuffers = probe;
+    glGenRenderbuffers(1, &probe);
+    glDeleteRenderbuffers(1, &probe);
+    const GLuint renderbuffers = probe;
+    glGenVertexArrays(1, &probe);
+    glDeleteVertexArrays(1, &probe);
+    const GLuint arrays = probe;
+    probe = glCreateProgram();
+    glDeleteProgram(probe);
+    const GLuint programs = probe;
+    for (GLuint name = 1; name < textures + 64; ++name) result.counts[0] += glIsTexture(name) ? 1 : 0;
+    for (GLuint name = 1; name < buffers + 64; ++name) result.counts[1] += glIsBuffer(name) ? 1 : 0;
+    for (GLuint name = 1; name < framebuffers + 64; ++name) result.counts[2] += glIsFramebuffer(name) ? 1 : 0;
+    for (GLuint name = 1; name < renderbuffers + 64; ++name) result.counts[3] += glIsRenderbuffer(name) ? 1 : 0;
+    for (GLuint name = 1; name < arrays + 64; ++name) result.counts[4] += glIsVertexArray(name) ? 1 : 0;
+    for (GLuint name = 1; name < programs + 64; ++name) {
+      result.counts[5] += (glIsProgram(name) || glIsShader(name)) ? 1 : 0;
+    }
+    return result;
+  }
+
+  std::string text() const {
+    std::ostringstream out;
+    out << counts[0] << " textures, " << counts[1] << " buffers, " << counts[2] << " frame buffers, " << counts[3]
+        << " render buffers, " << counts[4] << " vertex arrays, " << counts[5] << " programs and shaders";
+    return out.str();
+  }
+};
+
+class RaceRepeat : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clock = &platform::installTestBackend(true);
+    clock->setTime(50.0);
+    char arg0[] = "streamflight";
+    char* argv[] = {arg0, nullptr};
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(startUp(1, argv), 0);
+    // The shipped level list, saved at the end into a file of this test's own.
+    app.gameData->filePath = ::testing::TempDir() + "race_repeat_gamedata.txt";
+    testing::internal::GetCapturedStdout();
+    ASSERT_GT(levelCount(), 0);
+  }
+
+  void pass(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      mainLoopPass();
+      clock->advance(kFrame);
+    }
+  }
+
+  void key(int code) {
+    clock->tap(code);
+    pass();
+  }
+
+  // Moves the selection of a button menu to `id` (menus keep their selection).
+  void select(ButtonMenu& menu, const std::string& id) {
+    for (int i = 0; i < 6; ++i) {
+      Button* selected = menu.selectedControl();
+      if (selected && selected->id == id) return;
+      key(keys::DOWN);
+    }
+    FAIL() << "no button " << id;
+  }
+
+  // From Loading through the countdown into a third of a second of racing with thrust
+  // (a race frame takes a few hundred milliseconds on the software rasteriser).
+  void raceFor(int level) {
+    flow.levelIndex = level;
+    flow.gameMode = GameMode::SingleRace;
+    flow.gameState = GameState::Loading;
+    pass(2);
+    ASSERT_EQ(flow.gameState, GameState::Countdown) << "level " << level;
+    pass(2);
+    clock->advance(6.01);
+    pass();
+    ASSERT_EQ(flow.gameState, GameState::Racing);
+    clock->press('W');
+    pass(20);
+    clock->release('W');
+    pass();
+  }
+
+  // One race, left by the way numbered `way`.
+  void race(int level, int way) {
+    raceFor(level);
+    switch (way % 4) {
+      case 0:  // pause menu, back to the main menu
+        key(keys::ESC);
+        select(*app.breakMenu, "mainmenu");
+        key(keys::ENTER);
+        break;
+      case 1:  // a finish: the name is entered and the time filed
+        flow.raceTime = 50.0f + static_cast<float>(level);
+        flow.gameState = GameState::EnterName;
+        flow.cameraFrozen = true;
+        app.finishMenu->nameBox.clear();
+        for (int letter : {'R', 'E', 'P', 'E', 'A', 'T'}) key(letter);
+        key(keys::ENTER);
+        break;
+      case 2:  // game over, try again (a second build of the same level), then the pause menu
+        ::race.ship->energy = 0.0f;
+        pass();
+        ASSERT_EQ(flow.gameState, GameState::GameOver);
+        select(*app.gameOverMenu, "tryagain");
+        key(keys::ENTER);
+        pass(3);  // race end, loading picture, setup
+        ASSERT_EQ(flow.gameState, GameState::Countdown);
+        clock->advance(6.01);
+        pass();
+        key(keys::ESC);
+        select(*app.breakMenu, "mainmenu");
+        key(keys::ENTER);
+        break;
+      case 3:  // help screen, back into the race, then the game-over menu's "mainmenu"
+        key(keys::F1);
+        ASSERT_EQ(flow.gameState, GameState::Help);
+        key(keys::ESC);
+        ::race.ship->energy = 0.0f;
+        pass();
+        select(*app.gameOverMenu, "mainmenu");
+        key(keys::ENTER);
+        break;
+    }
+    pass();
+    ASSERT_EQ(flow.gameState, GameState::MainMenu) << "level " << level << ", way " << way;
+    ASSERT_FALSE(raceExists());
+  }
+
+  platform::TestBackend* clock = nullptr;
+};
+
+TEST_F(RaceRepeat, TenRacesLeaveNothingBehind) {
+  testing::internal::CaptureStdout();
+  const int levels = levelCount();
+  GlObjects settled;
+  std::size_t settledHeap = 0;
+  for (int i = 0; i < 10; ++i) {
+    race(i % levels, i);
+    if (HasFatalFailure()) break;
+    if (i + 1 == std::max(levels, 4)) {
+      // Every level and every way out seen once: whatever is cached is cached now.
+      settled = GlObjects::census();
+      malloc_trim(0);
+      settledHeap = mallinfo2().uordblks;
+    }
+  }
+  const GlObjects after = GlObjects::census();
+  malloc_trim(0);
+  const std::size_t heap = mallinfo2().uordblks;
+  const std::string log = testing::internal::GetCapturedStdout();
+
+  EXPECT_EQ(after.text(), settled.text());
+  // Allocator and driver bookkeeping may move a little; a race's worth of objects is
+  // megabytes (buffers, meshes, bodies).
+  EXPECT_LT(static_cast<double>(heap), static_cast<double>(settledHeap) + 256.0 * 1024.0)
+      << "heap after the settled races: " << settledHeap << " bytes, after ten: " << heap;
+  EXPECT_EQ(log.find("GL:"), std::string::npos);
+
+  // The whole run ends as the game does; the sanitizer build checks for leaks after it.
+  flow.running = false;
+  shutDown();
+  const std::string saved = [] {
+    std::ifstream in(::testing::TempDir() + "race_repeat_gamedata.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }();
+  EXPECT_NE(saved.find(";REPEAT;"), std::string::npos) << saved;
+}
+
+}  // namespace
