@@ -26,8 +26,12 @@ bool fullscreenRequested(int argc, char** argv) {
 }
 
 void handleQuitRequest() {
-  const bool keys = platform::getKey(keys::ESC) == KEY_PRESS && platform::getKey(keys::LALT) == KEY_PRESS &&
-                    platform::getKey(keys::LCTRL) == KEY_PRESS;
+  // Every key is asked each frame: with sticky keys a released modifier that is never
+  // asked keeps reading as down, and would turn a later plain function key into Ctrl+Alt.
+  const bool esc = platform::getKey(keys::ESC) == KEY_PRESS;
+  const bool alt = platform::getKey(keys::LALT) == KEY_PRESS;
+  const bool ctrl = platform::getKey(keys::LCTRL) == KEY_PRESS;
+  const bool keys = esc && alt && ctrl;
   if (!keys && platform::getWindowParam(platform::OPENED) != 0) return;
   switch (flow.gameState) {
     case GameState::MainMenu:
