@@ -190,7 +190,7 @@ void Autopilot::avoidObstacles() {
     btVector3 side = o.centre - s.centre;
     side -= s.tangent * side.dot(s.tangent);
     const float apart = side.length();
-    if (apart >= needed || apart > needed + s.clearance) continue;
+    if (apart >= needed) continue;
     const btVector3 across = unitOr(side, s.tangent.cross(s.up));
     // Pass on the far side from the obstacle when there is room, else across it.
     btVector3 offset = -across * (needed - apart);
