@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   std::vector<double> setupMs;
   std::vector<double> bareMs;
   struct Result {
-    Figures race, bare;
+    Figures race;
     float distance;
     const char* ending;
   };
@@ -144,25 +144,28 @@ int main(int argc, char** argv) {
     const float distance = pilot.progress();
     bench::endRace(clock);
 
-    // The bare frame right after, so that drift on a shared machine touches both alike.
+    // Bare frames after every route, so that the reference spans the whole run.
     const std::vector<double> bare = bareFrames(frames);
     bareMs.insert(bareMs.end(), bare.begin(), bare.end());
-    results.push_back({figures(raceMs), figures(bare), distance, ending});
+    results.push_back({figures(raceMs), distance, ending});
   }
 
+  // Every figure is set against the median bare frame of the whole run: bare frames are
+  // measured after each route, so the reference spans the same stretch of time.
   const Figures bare = figures(bareMs);
-  std::fprintf(out, "%-26s %8s %8s %8s   %s\n", "route", "median", "p95", "p99", "x bare frame (median p95 p99)");
-  std::fprintf(out, "%-26s %8.2f %8.2f %8.2f   (all %zu bare frames)\n", "bare frame (clear+swap)", bare.median,
-               bare.p95, bare.p99, bareMs.size());
+  std::fprintf(out, "%-26s %8s %8s %8s   %s\n", "route (ms per frame)", "median", "p95", "p99",
+               "x median bare frame");
+  std::fprintf(out, "%-26s %8.2f %8.2f %8.2f   %6.1f %6.1f %6.1f   (%zu frames)\n", "bare frame (clear+swap)",
+               bare.median, bare.p95, bare.p99, 1.0, bare.p95 / bare.median, bare.p99 / bare.median, bareMs.size());
   for (std::size_t i = 0; i < results.size(); ++i) {
     const Result& r = results[i];
-    std::fprintf(out, "%-26s %8.2f %8.2f %8.2f   %6.1f %6.1f %6.1f   (bare %.2f ms; ship %s, %.0f units along the course)\n",
-                 kRoutes[i].name, r.race.median, r.race.p95, r.race.p99, r.race.median / r.bare.median,
-                 r.race.p95 / r.bare.p95, r.race.p99 / r.bare.p99, r.bare.median, r.ending, r.distance);
+    std::fprintf(out, "%-26s %8.2f %8.2f %8.2f   %6.0f %6.0f %6.0f   (ship %s, %.0f units along the course)\n",
+                 kRoutes[i].name, r.race.median, r.race.p95, r.race.p99, r.race.median / bare.median,
+                 r.race.p95 / bare.median, r.race.p99 / bare.median, r.ending, r.distance);
   }
   const Figures setup = figures(setupMs);
   std::sort(setupMs.begin(), setupMs.end());
-  std::fprintf(out, "race setup: median %.1f ms (min %.1f, max %.1f over %zu setups), %.1f x bare frame\n",
+  std::fprintf(out, "race setup: median %.1f ms (min %.1f, max %.1f over %zu setups), %.0f x median bare frame\n",
                setup.median, setupMs.front(), setupMs.back(), setupMs.size(), setup.median / bare.median);
 
   debugSwitches = DebugSwitches();

@@ -16,18 +16,6 @@ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTREAMFLIGHT_SANI
   -DSTREAMFLIGHT_TESTS=ON -DSTREAMFLIGHT_FUZZ=OFF >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)"
 
-xvfb_pid=""
-cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
-trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  n=90
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || { echo "the virtual display did not start" >&2; exit 1; }
-fi
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 
 # Undefined behaviour stops the program like an address fault does. Leaks inside the
@@ -36,5 +24,6 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
 
+root=$PWD
 cd "$BUILD_DIR"
-ctest --output-on-failure -j"$(nproc)" -L 'unit|gl|e2e' "$@"
+"$root/scripts/with-display.sh" ctest --output-on-failure -j"$(nproc)" -L 'unit|gl|e2e' "$@"

@@ -1,10 +1,13 @@
 #include "gl_context.hpp"
 
 #include <GL/glew.h>
+#include <GLFW/glfw3.h>
 #include <IL/il.h>
 
-#include <cstdlib>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 namespace testsupport {
 
@@ -12,8 +15,21 @@ platform::TestBackend& glContext() {
   static platform::TestBackend* backend = nullptr;
   if (!backend) {
     backend = &platform::installTestBackend(true);
+    glfwSetErrorCallback([](int code, const char* text) {
+      std::fprintf(stderr, "GLFW error 0x%x: %s\n", code, text);
+    });
+    // A display shared by parallel test programs can refuse a connection or a
+    // context for a moment: try again before calling the run failed.
     platform::WindowSpec spec;
-    if (!platform::init() || !platform::openWindow(spec)) {
+    bool opened = false;
+    for (int attempt = 0; attempt < 10 && !opened; ++attempt) {
+      if (attempt > 0) {
+        platform::terminate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      }
+      opened = platform::init() && platform::openWindow(spec);
+    }
+    if (!opened) {
       std::fprintf(stderr, "no GL context: is a display running?\n");
       std::abort();
     }
