@@ -52,6 +52,25 @@ void scrapeWall(Raumschiff& ship, const btPersistentManifold& manifold) {
   app.sound->playHit(toVector3(last));
 }
 
+// Bullet keeps a point of a thin, response-free gate while the ship stays inside the
+// gate's bounding box, its depth growing as the ship flies on: on a tilted gate, far
+// behind it. The ship's sphere cannot reach deeper through a gate's flat rectangle than
+// its radius while it still overlaps it, so a deeper point is stale.
+bool touchesNow(const btPersistentManifold& manifold, const Raumschiff& ship) {
+  const btCollisionShape* shape = ship.rigidBody->getCollisionShape();
+  btScalar reach = 0;
+  if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    reach = static_cast<const btSphereShape*>(shape)->getRadius();
+  } else {
+    btVector3 centre;
+    shape->getBoundingSphere(centre, reach);
+  }
+  for (int k = 0; k < manifold.getNumContacts(); ++k) {
+    if (manifold.getContactPoint(k).getDistance() >= -(reach + 0.05f)) return true;
+  }
+  return false;
+}
+
 // What a contact of the ship with this manifold's other body means.
 // Returns false when the race was finished: the remaining manifolds are not looked at.
 bool applyContact(Raumschiff& ship, const btPersistentManifold& manifold) {
@@ -72,15 +91,22 @@ bool applyContact(Raumschiff& ship, const btPersistentManifold& manifold) {
     box->releaseGL();
     return true;
   }
+  // A gate whose manifold holds only stale points is not touched, but is still a gate.
+  const bool live = touchesNow(manifold, ship);
   bool gate = false;
+  auto mark = [&](const btCollisionObject* body, bool& touched) {
+    if (!touches(a, b, body)) return;
+    gate = true;
+    touched = touched || live;
+  };
   for (StreamTunnel* tunnel : tunnels) {
-    if (touches(a, b, tunnel->startInnerGateBody)) gate = tunnel->startInnerTouched = true;
-    if (touches(a, b, tunnel->startOuterGateBody)) gate = tunnel->startOuterTouched = true;
+    mark(tunnel->startInnerGateBody, tunnel->startInnerTouched);
+    mark(tunnel->startOuterGateBody, tunnel->startOuterTouched);
   }
   if (gate) return true;
   for (std::size_t i = 0; i + 1 < tunnels.size(); ++i) {
-    if (touches(a, b, tunnels[i]->endOuterGateBody)) gate = tunnels[i]->endOuterTouched = true;
-    if (touches(a, b, tunnels[i]->endInnerGateBody)) gate = tunnels[i]->endInnerTouched = true;
+    mark(tunnels[i]->endOuterGateBody, tunnels[i]->endOuterTouched);
+    mark(tunnels[i]->endInnerGateBody, tunnels[i]->endInnerTouched);
   }
   if (gate) return true;
   if (!tunnels.empty() &&
@@ -103,15 +129,25 @@ void contactPass(Raumschiff& ship) {
   }
 }
 
+// The ship has crossed a gate pair from its near gate to its far one when it touched the
+// near gate (alone or with the far one) in the previous step and now touches only the
+// far one. Where the ship's sphere touches both gates is barely half a unit long: a
+// frame of a slow machine jumps it, so touching the near gate alone before counts too.
+bool crossed(bool nearBefore, bool nearNow, bool farNow) { return nearBefore && farNow && !nearNow; }
+
 void gatePass(Raumschiff& ship) {
   for (StreamTunnel* t : race.level->tunnels) {
-    if (t->endOuterTouchedBefore && t->endInnerTouchedBefore) {
-      if (t->endOuterTouched && !t->endInnerTouched) ship.engineOn = false;  // left through the end
-      if (t->endInnerTouched && !t->endOuterTouched) ship.engineOn = true;   // came back in
+    if (crossed(t->endInnerTouchedBefore, t->endInnerTouched, t->endOuterTouched)) {
+      ship.engineOn = false;  // left through the end
     }
-    if (t->startInnerTouchedBefore && t->startOuterTouchedBefore) {
-      if (t->startInnerTouched && !t->startOuterTouched) ship.engineOn = true;   // entered
-      if (t->startOuterTouched && !t->startInnerTouched) ship.engineOn = false;  // backed out
+    if (crossed(t->endOuterTouchedBefore, t->endOuterTouched, t->endInnerTouched)) {
+      ship.engineOn = true;  // came back in
+    }
+    if (crossed(t->startOuterTouchedBefore, t->startOuterTouched, t->startInnerTouched)) {
+      ship.engineOn = true;  // entered
+    }
+    if (crossed(t->startInnerTouchedBefore, t->startInnerTouched, t->startOuterTouched)) {
+      ship.engineOn = false;  // backed out
     }
     t->endOuterTouchedBefore = t->endOuterTouched;
     t->endInnerTouchedBefore = t->endInnerTouched;

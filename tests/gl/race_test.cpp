@@ -34,6 +34,7 @@ class Race : public ::testing::Test {
     std::ofstream(dataPath) << "LEVEL\n"
                             << SF_FIXTURES_DIR << "/race/straight.txt;Straight;10\n"
                             << SF_FIXTURES_DIR << "/race/empty.txt;Empty;20\n"
+                            << SF_FIXTURES_DIR << "/race/diagonal.txt;Diagonal;30\n"
                             << "HIGHSCORE\n";
     deleteMenusAndPictures();
     app.gameData = std::make_unique<GameDataStore>(dataPath);
@@ -63,9 +64,9 @@ class Race : public ::testing::Test {
   }
 
   // One race frame without drawing: the ship's update and the race step.
-  void step() {
-    clock->advance(kStep);
-    frame.frameDelta = kStep;
+  void step(double delta = kStep) {
+    clock->advance(delta);
+    frame.frameDelta = delta;
     updateShip();
     raceStep();
   }
@@ -155,6 +156,49 @@ TEST_F(Race, BackingOutOfTheStartGatesSwitchesTheThrustOff) {
   }
   EXPECT_FALSE(race.ship->engineOn);
   EXPECT_LT(shipPosition().z(), race.level->tunnels.front()->startPosition.z);
+}
+
+// A slow machine's frames: at 25 units per second a 1/10 s frame moves the ship 2.5
+// units, more than the half unit where its sphere touches both gates of a pair.
+TEST_F(Race, LongFramesStillSwitchTheThrustAtEveryMouth) {
+  startRace(0);
+  toRacing();
+  bool enteredFirst = false, leftFirst = false, enteredLast = false;
+  for (int i = 0; i < 100 && flow.gameState == GameState::Racing; ++i) {
+    body().setLinearVelocity(btVector3(0, 0, 25));
+    step(0.1);
+    const float z = shipPosition().z();
+    if (z > 8 && z < 30) enteredFirst = enteredFirst || race.ship->engineOn;
+    if (z > 46 && z < 52) leftFirst = leftFirst || !race.ship->engineOn;
+    if (z > 68 && z < 90) enteredLast = enteredLast || race.ship->engineOn;
+  }
+  EXPECT_TRUE(enteredFirst) << "thrust not on inside the first tube";
+  EXPECT_TRUE(leftFirst) << "thrust not off in the gap";
+  EXPECT_TRUE(enteredLast) << "thrust not on inside the last tube";
+  EXPECT_EQ(flow.gameState, GameState::EnterName);
+}
+
+// Bullet keeps a contact point of a thin gate for as long as the ship stays inside the
+// gate's bounding box, even far behind the gate; on a tilted gate that is most of the
+// way through the tube. Such a point must not count as touching the gate.
+TEST_F(Race, ATiltedStartGateLetsGoOnceTheShipHasPassedIt) {
+  startRace(2);
+  toRacing();
+  const StreamTunnel& tube = *race.level->tunnels.front();
+  const btVector3 start(tube.startPosition.x, tube.startPosition.y, tube.startPosition.z);
+  const btVector3 along = btVector3(1, 1, 1).normalized();
+  int insideFrames = 0, offInside = 0;
+  for (int i = 0; i < 60 * 8 && flow.gameState == GameState::Racing; ++i) {
+    body().setLinearVelocity(along * 12);
+    step();
+    const float depth = (shipPosition() - start).dot(along);
+    if (depth > 6 && depth < 40) {
+      ++insideFrames;
+      offInside += race.ship->engineOn ? 0 : 1;
+    }
+  }
+  EXPECT_GT(insideFrames, 60);
+  EXPECT_EQ(offInside, 0) << "frames inside the tube with the thrust off";
 }
 
 TEST_F(Race, WallScrapingDrainsTwentyPerSecond) {
