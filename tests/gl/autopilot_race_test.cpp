@@ -13,13 +13,11 @@
 // at the point of the frame where the game polls the held keys.
 //
 // The game's clock is the test's: frames last 1/10 s of game time, so the physics runs
-// its six fixed 1/60 s steps per frame and the pilot steers ten times a second; at a tube
-// mouth frames last one physics step, because the race step switches the thrust only when
-// one frame sees the ship touching both gates of the mouth and the next frame only one,
-// and a longer frame can jump that half-unit spot. The countdown runs in 1/2 s frames.
-// A frame costs about 0.1 s on the software renderer even with the look made plain
-// (post-processing, blending and mipmaps off, nearest texels): 1/20 s frames would make
-// the six races take half an hour. The full look is switched on for the picture.
+// its six fixed 1/60 s steps per frame and the pilot steers ten times a second, as on a
+// slow machine; the countdown runs in 1/2 s frames. A frame costs about 0.1 s on the
+// software renderer even with the look made plain (post-processing, blending and
+// mipmaps off, nearest texels): 1/20 s frames would make the six races take half an
+// hour. The full look is switched on for the picture.
 #include <GL/glew.h>
 #include <IL/il.h>
 #include <btBulletDynamicsCommon.h>
@@ -217,7 +215,7 @@ TEST_P(AutopilotRace, FinishesFromTheMainMenuAndFilesTheTime) {
   const bool trace = std::getenv("SF_AUTOPILOT_TRACE") != nullptr;
   testing::internal::CaptureStdout();
   while (flow.gameState == GameState::Racing) {
-    const double step = pilot.frameLength(*race.ship, kFrame);
+    const double step = kFrame;
     const float energy = race.ship->energy;
     clock->advance(step);
     mainLoopPass();

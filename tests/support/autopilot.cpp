@@ -106,11 +106,6 @@ void Autopilot::buildCourse(const Level& level, const btVector3& shipStart) {
     tunnelNames_.push_back(t.name);
     // A tube that was not built has no wall and no gates: it is open space.
     if (!t.loaded || t.refPoints.size() < 3) continue;
-    // The gates of a mouth are rectangles at 0 and 2 units beyond its point and at 2
-    // and 4 before it; the ship's sphere touches both kinds while its centre lies about
-    // one unit before the point along the course.
-    mouths_.push_back({toBt(t.startPosition) - toBt(t.startDirection), toBt(t.startDirection)});
-    mouths_.push_back({toBt(t.endPosition) - toBt(t.endDirection), toBt(t.endDirection)});
     if (previous) {
       // Across the gap on a curve that leaves the last tube and enters this one straight.
       const btVector3 p0 = toBt(previous->endPosition), p1 = toBt(t.startPosition);
@@ -328,21 +323,6 @@ void Autopilot::steer(Raumschiff& ship) {
   const float base = ship.engineOn ? TUBE_THRUST : 0.0f;
   if (aligned > 0.77f && static_cast<float>(force.dot(nose)) > base + 2.0f && speed < wanted + 1.0f) ship.accelerate();
   if (speed > wanted + 1.5f) ship.brake();
-}
-
-double Autopilot::frameLength(const Raumschiff& ship, double longest) const {
-  constexpr double PHYSICS_STEP = 1.0 / 60.0;
-  btTransform transform;
-  ship.rigidBody->getMotionState()->getWorldTransform(transform);
-  const btVector3 velocity = ship.rigidBody->getLinearVelocity();
-  for (const Mouth& m : mouths_) {
-    const btVector3 offset = transform.getOrigin() - m.bothGates;
-    const float along = offset.dot(m.direction);
-    if ((offset - m.direction * along).length() > GAP_CLEARANCE) continue;
-    const float reach = std::max(0.0f, static_cast<float>(velocity.dot(m.direction))) * static_cast<float>(longest);
-    if (along > -(reach + 0.6f) && along < 0.3f) return PHYSICS_STEP;
-  }
-  return longest;
 }
 
 std::string Autopilot::describe(float distance) const {

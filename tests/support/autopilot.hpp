@@ -24,11 +24,6 @@ class Autopilot {
   // Course distance of the point reached and of the whole course, in world units.
   float progress() const { return static_cast<float>(reached_); }
   float courseLength() const { return static_cast<float>(stations_.size() - 1); }
-  // Game time for the next frame: `longest`, or one physics step (1/60 s) while the
-  // ship is about to pass a tube mouth. The race step switches the thrust only when
-  // one frame sees the ship touching both gates of a mouth, and the next frame only the
-  // gate beyond: a spot under half a unit long, which longer frames jump over.
-  double frameLength(const Raumschiff& ship, double longest) const;
   // Where on the course a distance lies: tunnel name and distance into it, or the gap.
   std::string describe(float distance) const;
 
@@ -57,11 +52,6 @@ class Autopilot {
   std::vector<Station> stations_;
   std::vector<Obstacle> obstacles_;
   std::vector<std::string> tunnelNames_;
-  struct Mouth {
-    btVector3 bothGates;  // where the ship's centre touches both gates of this mouth
-    btVector3 direction;  // the way through, from the outer gate to the inner one or back
-  };
-  std::vector<Mouth> mouths_;
   std::size_t current_ = 0;  // nearest station in the last frame
   std::size_t reached_ = 0;
 };
