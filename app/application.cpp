@@ -152,7 +152,7 @@ double frameRateLimit(GameState state) {
     case GameState::MainMenu:
     case GameState::LevelSelect:
     case GameState::Highscores:
-      return 4.0;
+      return 2.0;
     default:
       return 0.0;
   }

@@ -1,8 +1,9 @@
 // Frame time of a real race on the longest level, for each post-processing route,
 // against a bare frame (clear and swap only) measured in the same run. The test
 // autopilot flies; each route flies the same opening of the course from a fresh race,
-// so the routes see the same scenes. The game's clock advances by the pilot's frame
-// length (1/60 s, shorter at tube mouths); the wall clock is read after glFinish. Usage: frame_time_bench [--frames N] [--warmup N] [--level INDEX] [--log]
+// so the routes see the same scenes. The game's clock advances 1/60 s a frame; the
+// wall clock is read after glFinish.
+// Usage: frame_time_bench [--frames N] [--warmup N] [--level INDEX] [--log]
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> raceMs;
     for (int i = 0; i < warmup + frames; ++i) {
-      clock.advance(pilot.frameLength(*race.ship, 1.0 / 60.0));
+      clock.advance(1.0 / 60.0);
       const double before = bench::wallSeconds();
       mainLoopPass();
       glFinish();

@@ -159,7 +159,7 @@ void BM_RaceStep(benchmark::State& state) {
       state.ResumeTiming();
     }
     pilot->steer(*race.ship);
-    frame.frameDelta = pilot->frameLength(*race.ship, 1.0 / 60.0);
+    frame.frameDelta = 1.0 / 60.0;
     gameClock->advance(frame.frameDelta);
     updateShip();
     raceStep();
