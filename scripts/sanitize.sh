@@ -23,6 +23,14 @@ export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
+# Closing the last GL window unloads Mesa's software driver, and what it still held
+# would be reported as leaks of unknown code at exit: keep it loaded for the whole run.
+# (A library loaded before the sanitizer runtime needs the link-order check off.)
+dri=/usr/lib/$(gcc -dumpmachine)/dri/swrast_dri.so
+if [ -z "${LD_PRELOAD:-}" ] && [ -f "$dri" ]; then
+  export LD_PRELOAD=$dri
+  ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0
+fi
 
 root=$PWD
 cd "$BUILD_DIR"
