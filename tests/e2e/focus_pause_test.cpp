@@ -16,38 +16,26 @@
 namespace {
 
 using testsupport::GameProcess;
-using testsupport::Rgb;
 using testsupport::Screenshot;
-
-void sleepSeconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
-
-bool red(const Rgb& p) { return p.r > 150 && p.g < 80 && p.b < 80; }
-bool blue(const Rgb& p) { return p.b > 150 && p.r < 80 && p.g < 80; }
-bool white(const Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
-
-bool waitForPicture(GameProcess& game, const std::string& path, double seconds,
-                    const std::function<bool(const Screenshot&)>& wanted) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < end && game.running()) {
-    if (game.screenshot(path) && wanted(Screenshot(path))) return true;
-    sleepSeconds(0.3);
-  }
-  return false;
-}
+using testsupport::isBlue;
+using testsupport::isRed;
+using testsupport::isWhite;
+using testsupport::sleepSeconds;
+using testsupport::waitForPicture;
 
 // The clock (blue, top left) and the energy (red, bottom left) of the race HUD, and
 // the headline of a race menu (white, top left of the middle).
 bool hud(const Screenshot& s) {
-  return s.count(20, 768 - 720 - 40, 200, 45, blue) > 50 && s.count(20, 768 - 20 - 64, 90, 70, red) > 100;
+  return s.count(20, 768 - 720 - 40, 200, 45, isBlue) > 50 && s.count(20, 768 - 20 - 64, 90, 70, isRed) > 100;
 }
-bool menuHeadline(const Screenshot& s) { return s.count(220, 55, 200, 45, white) > 300; }
+bool menuHeadline(const Screenshot& s) { return s.count(220, 55, 200, 45, isWhite) > 300; }
 
 // Pixels of the clock's digits (blue) in one picture and not in the other: the scene
 // behind them may move on, the digits only with the race time.
 int clockChanges(const Screenshot& a, const Screenshot& b) {
   int changed = 0;
   for (int y = 768 - 720 - 40; y < 768 - 720 + 5; ++y) {
-    for (int x = 20; x < 220; ++x) changed += blue(a.at(x, y)) != blue(b.at(x, y)) ? 1 : 0;
+    for (int x = 20; x < 220; ++x) changed += isBlue(a.at(x, y)) != isBlue(b.at(x, y)) ? 1 : 0;
   }
   return changed;
 }

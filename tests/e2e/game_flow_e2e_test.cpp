@@ -14,28 +14,15 @@
 namespace {
 
 using testsupport::GameProcess;
-using testsupport::Rgb;
 using testsupport::Screenshot;
-
-void sleepSeconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
-
-bool red(const Rgb& p) { return p.r > 150 && p.g < 80 && p.b < 80; }
-bool white(const Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
-
-// Takes screenshots until one shows what `wanted` looks for, or the time is up.
-bool waitForPicture(GameProcess& game, const std::string& path, double seconds,
-                    const std::function<bool(const Screenshot&)>& wanted) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < end && game.running()) {
-    if (game.screenshot(path) && wanted(Screenshot(path))) return true;
-    sleepSeconds(0.5);
-  }
-  return false;
-}
+using testsupport::isRed;
+using testsupport::isWhite;
+using testsupport::sleepSeconds;
+using testsupport::waitForPicture;
 
 // The headline of a race menu: "FINISH" is short, "GAME OVER" runs on to the right.
-bool headline(const Screenshot& s) { return s.count(220, 55, 200, 45, white) > 300; }
-bool longHeadline(const Screenshot& s) { return s.count(450, 55, 140, 45, white) > 200; }
+bool headline(const Screenshot& s) { return s.count(220, 55, 200, 45, isWhite) > 300; }
+bool longHeadline(const Screenshot& s) { return s.count(450, 55, 140, 45, isWhite) > 200; }
 
 TEST(GameFlowEndToEnd, RaceFinishNameAndHighscoreFiled) {
   const std::string dir = testsupport::copyRuntime(SF_RUNTIME_DIR, "flow");
@@ -57,7 +44,7 @@ TEST(GameFlowEndToEnd, RaceFinishNameAndHighscoreFiled) {
   game.key("Return");
   const std::string countdown = dir + "/countdown.png";
   ASSERT_TRUE(waitForPicture(game, countdown, 60, [](const Screenshot& s) {
-    return s.count(400, 768 - 200 - 200, 200, 200, red) > 500;
+    return s.count(400, 768 - 200 - 200, 200, 200, isRed) > 500;
   })) << countdown;
   game.keyDown("w");
   const std::string finish = dir + "/finish.png";
@@ -71,7 +58,7 @@ TEST(GameFlowEndToEnd, RaceFinishNameAndHighscoreFiled) {
   game.key("Return");
   // Back in the main menu: no race menu's headline, and the game's name in its corner.
   ASSERT_TRUE(waitForPicture(game, menu, 60, [](const Screenshot& s) {
-    return !headline(s) && s.count(740, 728, 260, 28, white) > 300;
+    return !headline(s) && s.count(740, 728, 260, 28, isWhite) > 300;
   })) << "back in the main menu: " << menu;
   game.key("ctrl+alt+Escape");
   ASSERT_EQ(game.waitExit(30), 0) << game.err();

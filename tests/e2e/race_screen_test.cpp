@@ -13,26 +13,13 @@
 namespace {
 
 using testsupport::GameProcess;
-using testsupport::Rgb;
 using testsupport::Screenshot;
+using testsupport::isBlue;
+using testsupport::isRed;
+using testsupport::sleepSeconds;
+using testsupport::waitForPicture;
 
 const std::string kBinary = std::string(SF_RUNTIME_DIR) + "/streamflight";
-
-bool red(const Rgb& p) { return p.r > 150 && p.g < 80 && p.b < 80; }
-bool blue(const Rgb& p) { return p.b > 150 && p.r < 80 && p.g < 80; }
-
-void sleepSeconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
-
-// Takes screenshots until one shows what `wanted` looks for, or the time is up.
-bool waitForPicture(GameProcess& game, const std::string& path, double seconds,
-                    const std::function<bool(const Screenshot&)>& wanted) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < end) {
-    if (game.screenshot(path) && wanted(Screenshot(path))) return true;
-    sleepSeconds(0.3);
-  }
-  return false;
-}
 
 TEST(RaceScreen, CountdownThenClockAndEnergyOverTheRace) {
   const std::string dir = testsupport::copyRuntime(SF_RUNTIME_DIR, "race_screen");
@@ -45,12 +32,12 @@ TEST(RaceScreen, CountdownThenClockAndEnergyOverTheRace) {
   // The digit, 256 pixels high, stands at (400, 200) from the bottom-left of the 1024 x 768 window.
   const std::string countdown = dir + "/countdown.png";
   EXPECT_TRUE(waitForPicture(game, countdown, 30, [](const Screenshot& shot) {
-    return shot.count(400, 768 - 200 - 200, 200, 200, red) > 500;
+    return shot.count(400, 768 - 200 - 200, 200, 200, isRed) > 500;
   })) << "no countdown digit: " << countdown;
 
   const std::string racing = dir + "/racing.png";
   EXPECT_TRUE(waitForPicture(game, racing, 30, [](const Screenshot& shot) {
-    return shot.count(20, 768 - 720 - 40, 200, 45, blue) > 50 && shot.count(20, 768 - 20 - 64, 90, 70, red) > 100;
+    return shot.count(20, 768 - 720 - 40, 200, 45, isBlue) > 50 && shot.count(20, 768 - 20 - 64, 90, 70, isRed) > 100;
   })) << "no clock and energy: " << racing;
   EXPECT_GT(Screenshot(racing).meanBrightness(0, 0, 1024, 768), 20.0) << "a dark picture: " << racing;
 

@@ -16,7 +16,6 @@ namespace testsupport {
 
 namespace {
 
-void sleepSeconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
 
 std::string trim(std::string s) {
   while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
@@ -164,5 +163,17 @@ bool GameProcess::waitForOutput(const std::string& text, double seconds) {
 
 std::string GameProcess::out() const { return readFile(outPath_); }
 std::string GameProcess::err() const { return readFile(errPath_); }
+
+void sleepSeconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
+
+bool waitForPicture(GameProcess& game, const std::string& pngPath, double seconds,
+                    const std::function<bool(const Screenshot&)>& wanted) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end && game.running()) {
+    if (game.screenshot(pngPath) && wanted(Screenshot(pngPath))) return true;
+    sleepSeconds(0.3);
+  }
+  return false;
+}
 
 }  // namespace testsupport

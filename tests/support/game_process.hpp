@@ -4,8 +4,11 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "screenshot.hpp"
 
 namespace testsupport {
 
@@ -45,6 +48,12 @@ class GameProcess {
   std::string window_;
   std::string outPath_, errPath_;
 };
+
+void sleepSeconds(double seconds);
+// Takes screenshots until one shows what `wanted` looks for; false when the time is up
+// or the game has ended.
+bool waitForPicture(GameProcess& game, const std::string& pngPath, double seconds,
+                    const std::function<bool(const Screenshot&)>& wanted);
 
 std::string runCommand(const std::string& command);
 std::string readFile(const std::string& path);

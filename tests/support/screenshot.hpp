@@ -12,6 +12,12 @@ struct Rgb {
   int r, g, b;
 };
 
+// The game's own colours on screen: the energy and the countdown (red), the clock
+// (blue), menu headlines and texts (white).
+inline bool isRed(const Rgb& p) { return p.r > 150 && p.g < 80 && p.b < 80; }
+inline bool isBlue(const Rgb& p) { return p.b > 150 && p.r < 80 && p.g < 80; }
+inline bool isWhite(const Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
+
 class Screenshot {
  public:
   // Loads the PNG; ok() is false when it could not be read.
