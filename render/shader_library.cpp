@@ -6,13 +6,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "foundation/host_path.hpp"
 
 namespace {
 
-// Owned records, indexed by slot; the vector itself lives until static destruction.
-std::vector<ShaderProgram*> programs;
+// Records indexed by slot, owned here: one never released (a test that ends without
+// shutting the game down) is freed at exit; its GL objects go with the context.
+std::vector<std::unique_ptr<ShaderProgram>> programs;
 
 struct ProgramSource {
   ShaderSlot slot;
@@ -117,32 +119,30 @@ bool linkShaderProgram(ShaderProgram& record, const std::vector<std::string>& ou
 }
 
 void ShaderLibrary::loadAll() {
-  programs.resize(SLOT_COUNT, nullptr);
+  programs.resize(SLOT_COUNT);
   const std::vector<std::string> plainOutputs = {"fragColor"};
   const std::vector<std::string> sceneOutputs = {"fragColor", "mbControll"};
   for (const ProgramSource& source : BUILD_ORDER) {
-    auto* record = new ShaderProgram;
+    auto record = std::make_unique<ShaderProgram>();
     record->vertexShader = compileShaderFile(source.vertexPath, GL_VERTEX_SHADER);
     record->fragmentShader = compileShaderFile(source.fragmentPath, GL_FRAGMENT_SHADER);
     linkShaderProgram(*record, source.sceneOutputs ? sceneOutputs : plainOutputs);
-    ShaderProgram*& slot = programs[static_cast<int>(source.slot)];
-    delete slot;  // a second build replaces the record; its GL objects were released before
-    slot = record;
+    // A second build replaces the record; its GL objects were released before.
+    programs[static_cast<std::size_t>(source.slot)] = std::move(record);
   }
 }
 
 ShaderProgram* ShaderLibrary::program(int slot) {
   if (slot < 0 || static_cast<std::size_t>(slot) >= programs.size()) return nullptr;
-  return programs[static_cast<std::size_t>(slot)];
+  return programs[static_cast<std::size_t>(slot)].get();
 }
 
 void ShaderLibrary::releaseAll() {
-  for (ShaderProgram*& record : programs) {
+  for (std::unique_ptr<ShaderProgram>& record : programs) {
     if (!record) continue;
     glDeleteProgram(record->program);
     glDeleteShader(record->vertexShader);
     glDeleteShader(record->fragmentShader);
-    delete record;
-    record = nullptr;
+    record.reset();
   }
 }
