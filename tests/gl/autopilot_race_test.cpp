@@ -30,7 +30,6 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +37,7 @@
 #include "app/game_flow.hpp"
 #include "app/race_setup.hpp"
 #include "autopilot.hpp"
+#include "game_process.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/game_data_store.hpp"
 #include "objects/raumschiff.hpp"
@@ -46,6 +46,8 @@
 #include "track/level.hpp"
 
 namespace {
+
+using testsupport::readFile;
 
 constexpr double kFrame = 1.0 / 10.0;
 constexpr double kCountdownFrame = 0.5;
@@ -75,13 +77,6 @@ std::string testName(const testing::TestParamInfo<ShippedLevel>& info) {
   std::string name;
   for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return name;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The picture of the last frame, as a PNG; returns the share of pixels that are not
