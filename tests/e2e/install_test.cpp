@@ -173,7 +173,6 @@ TEST_F(Install, CommandRunsTheGameInAPerUserDirectoryAndTheHighscoresLandThere) 
     GameProcess game("/usr/bin/env", envArgs(homeDir, xdgSet ? &dataHome : nullptr, {launcher(), "-x", "two words"}),
                      root_);
     ASSERT_TRUE(game.waitForWindow(30)) << game.err();
-    ASSERT_NE(runCommand("xdotool search --name Streamflight"), "");
 
     EXPECT_TRUE(isLink(userDir + "/shader"));
     EXPECT_EQ(resolved(userDir + "/shader"), resolved(shared() + "/shader"));
@@ -185,8 +184,11 @@ TEST_F(Install, CommandRunsTheGameInAPerUserDirectoryAndTheHighscoresLandThere) 
       EXPECT_FALSE(exists(homeDir + "/.local/share/streamflight"));
     }
 
+    // The window is the started process's own (env and the launcher exec, keeping
+    // its id), not merely some window of that name on the display.
     std::string pid = runCommand("xdotool getwindowpid " + game.windowId());
     while (!pid.empty() && pid.back() == '\n') pid.pop_back();
+    ASSERT_EQ(pid, std::to_string(game.pid()));
     EXPECT_EQ(resolved("/proc/" + pid + "/cwd"), resolved(userDir));
     EXPECT_EQ(commandLine(pid),
               (std::vector<std::string>{prefix_ + "/lib/streamflight/streamflight", "-x", "two words"}));

@@ -265,8 +265,10 @@ TEST_P(AutopilotRace, FinishesFromTheMainMenuAndFilesTheTime) {
   pass();
   EXPECT_EQ(flow.gameState, GameState::MainMenu);
   EXPECT_FALSE(raceExists());
+  // The clock is the test's: the race lasted exactly its frames (float time stamps).
+  EXPECT_NEAR(flow.raceTime, frames * kFrame, 1e-3) << frames << " frames";
   const int milliseconds = static_cast<int>(flow.raceTime * 1000.0f);
-  EXPECT_GT(milliseconds, 0);
+  EXPECT_NEAR(milliseconds, frames * 100, 1);
 
   // Shutdown writes the file: the time stands among the level's best five, in order,
   // and every other list is as shipped.

@@ -324,3 +324,97 @@ TEST_F(GameFlow, FunctionKeysInARace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Moves the menu's selection with Down presses until the button with this id is selected.
+void selectButton(platform::TestBackend& clock, Menu& menu, const std::string& id) {
+  for (int i = 0; i < 8; ++i) {
+    const Button* button = menu.selectedControl();
+    if (button && button->id == id) return;
+    clock.tap(keys::DOWN);
+    platform::swapBuffers();
+  }
+  ADD_FAILURE() << "no button " << id;
+}
+
+TEST_F(GameFlow, ExitInTheRaceMenusQuitsWithoutFilingTheRace) {
+  struct Case {
+    GameState state;
+    Menu* menu;
+  } cases[] = {
+      {GameState::Paused, app.breakMenu.get()},
+      {GameState::GameOver, app.gameOverMenu.get()},
+  };
+  for (const Case& c : cases) {
+    flow = FlowVariables();
+    flow.gameState = c.state;
+    flow.resultDiscarded = c.state == GameState::GameOver;  // the game over has set it
+    selectButton(*clock, *c.menu, "exit");
+    clock->tap(keys::ENTER);
+    platform::swapBuffers();
+    EXPECT_EQ(flow.gameState, GameState::Quit) << static_cast<int>(c.state);
+    EXPECT_TRUE(flow.resultDiscarded) << static_cast<int>(c.state);
+    EXPECT_TRUE(flow.running) << "the quit state ends the loop, not the key";
+    frameDriver();
+    EXPECT_FALSE(flow.running) << static_cast<int>(c.state);
+  }
+}
+
+TEST_F(GameFlow, NameEntryKeys) {
+  flow.gameState = GameState::EnterName;
+  TextBox& name = app.finishMenu->nameBox;
+  name.clear();
+  const auto key = [&](int k) {
+    clock->tap(k);
+    platform::swapBuffers();
+  };
+  key(keys::ENTER);  // an empty name is not taken
+  EXPECT_EQ(flow.gameState, GameState::EnterName);
+  key(keys::BACKSPACE);  // nothing to remove
+  EXPECT_STREQ(name.text(), "");
+  for (int k : {int('A'), int('B'), int(keys::SPACE), int('C')}) key(k);
+  EXPECT_STREQ(name.text(), "AB C");
+  key(keys::BACKSPACE);
+  key(keys::BACKSPACE);
+  EXPECT_STREQ(name.text(), "AB");
+  EXPECT_EQ(flow.gameState, GameState::EnterName);
+  key(keys::BACKSPACE);
+  key(keys::BACKSPACE);
+  key(keys::ENTER);  // emptied again: still not taken
+  EXPECT_EQ(flow.gameState, GameState::EnterName);
+  key('Z');
+  key(keys::ENTER);
+  EXPECT_EQ(flow.gameState, GameState::RaceEnd);
+  EXPECT_STREQ(name.text(), "Z");
+}
+
+TEST_F(GameFlow, LeftAndRightPageThroughTheHighscoresWithWrapAround) {
+  useLevels(std::string(kThreeLevels) +
+            "levels\\a.txt;ANNA;61000\n"
+            "levels\\b.txt;BERT;62000\n"
+            "levels\\c.txt;CARL;63000\n");
+  flow.gameState = GameState::Highscores;
+  HighscoreMenu& menu = *app.highscoreMenu;
+  // The page on show: its level's name and the first row's player.
+  const auto page = [&]() {
+    const auto* row = menu.controls.empty() ? nullptr : dynamic_cast<const TextButton*>(menu.controls[0].get());
+    return menu.headline + "/" + (row ? row->text : std::string("-"));
+  };
+  EXPECT_EQ(page(), "Alpha/ANNA");
+  struct Step {
+    int key;
+    const char* page;
+  } steps[] = {
+      {keys::RIGHT, "Beta/BERT"}, {keys::RIGHT, "Gamma/CARL"}, {keys::RIGHT, "Alpha/ANNA"},
+      {keys::LEFT, "Gamma/CARL"}, {keys::LEFT, "Beta/BERT"},   {keys::UP, "Beta/BERT"},
+  };
+  for (const Step& s : steps) {
+    clock->tap(s.key);
+    platform::swapBuffers();
+    EXPECT_EQ(page(), s.page) << "after key " << s.key;
+  }
+  EXPECT_EQ(flow.gameState, GameState::Highscores);
+}
+
+}  // namespace

@@ -119,9 +119,11 @@ TEST_F(Race, FlyingTheCourseSwitchesTheThrustAtTheGatesAndFinishes) {
   startRace(0);
   toRacing();
   bool enteredFirst = false, leftFirst = false;
+  int racingFrames = 0;
   for (int i = 0; i < 60 * 20 && flow.gameState == GameState::Racing; ++i) {
     race.ship->accelerate();
     step();
+    ++racingFrames;
     const float z = shipPosition().z();
     if (z > 8 && z < 30) enteredFirst = enteredFirst || race.ship->engineOn;
     if (z > 46 && z < 56) leftFirst = leftFirst || !race.ship->engineOn;
@@ -131,7 +133,9 @@ TEST_F(Race, FlyingTheCourseSwitchesTheThrustAtTheGatesAndFinishes) {
   ASSERT_EQ(flow.gameState, GameState::EnterName);
   EXPECT_TRUE(flow.cameraFrozen);
   EXPECT_EQ(app.sound->engineState, SoundController::ENGINE_FINISHED);
-  EXPECT_GT(flow.raceTime, 1.0f);
+  // The clock is the test's: the race lasted exactly the frames flown (float time stamps).
+  EXPECT_GT(racingFrames, 60);
+  EXPECT_NEAR(flow.raceTime, racingFrames * kStep, 1e-4) << racingFrames << " frames";
   EXPECT_STREQ(app.finishMenu->nameBox.text(), "");
   // The ship coasts on in the name entry, and takes no more damage.
   const float energy = race.ship->energy;
@@ -202,15 +206,24 @@ TEST_F(Race, ATiltedStartGateLetsGoOnceTheShipHasPassedIt) {
 }
 
 TEST_F(Race, WallScrapingDrainsTwentyPerSecond) {
-  startRace(0);
-  toRacing();
-  // Against the wall of the first tube (radius 6; the ship's sphere 1.24), held there.
-  for (int i = 0; i < 150; ++i) {
-    placeShip(5.5f, 0.0f, 20.0f);
-    step();
+  // Against the wall of the first tube (radius 6; the ship's sphere 1.24), held there:
+  // one second takes 20 of the 50; two and a half seconds take everything, and no more.
+  struct Case {
+    int frames;
+    float left;
+    float tolerance;
+  } cases[] = {{60, 30.0f, 1e-3f}, {150, 0.0f, 1e-3f}};
+  for (const Case& c : cases) {
+    startRace(0);
+    toRacing();
+    for (int i = 0; i < c.frames; ++i) {
+      placeShip(5.5f, 0.0f, 20.0f);
+      step();
+    }
+    EXPECT_NEAR(race.ship->energy, c.left, c.tolerance) << c.frames << " frames";
+    EXPECT_GE(race.ship->energy, 0.0f);
+    tearDownRace();
   }
-  EXPECT_NEAR(race.ship->energy, 0.0f, 0.35f);
-  EXPECT_GE(race.ship->energy, 0.0f);
 }
 
 TEST_F(Race, HealthBoxesRefillUpToHundredAndAreTakenOnce) {

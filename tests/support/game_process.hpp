@@ -40,6 +40,7 @@ class GameProcess {
   std::string out() const;
   std::string err() const;
   const std::string& windowId() const { return window_; }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

@@ -1,0 +1,101 @@
+// The real game on the test platform (own clock, injected keys) with a level list of
+// the test's own, in a directory named after the test: a race built from it, run to
+// the start, and stepped without drawing.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/application.hpp"
+#include "app/game_flow.hpp"
+#include "app/race_setup.hpp"
+#include "app/race_step.hpp"
+#include "foundation/frame_context.hpp"
+#include "objects/raumschiff.hpp"
+#include "platform/test_platform.hpp"
+
+class RaceOnTestPlatform : public ::testing::Test {
+ protected:
+  static constexpr double kStep = 1.0 / 60.0;
+
+  static void SetUpTestSuite() {
+    clock = &platform::installTestBackend(true);
+    char arg0[] = "streamflight";
+    char* argv[] = {arg0, nullptr};
+    ASSERT_EQ(startUp(1, argv), 0);
+  }
+
+  void TearDown() override {
+    if (raceExists()) tearDownRace();
+  }
+
+  // This test's own directory (created on first use).
+  std::string testDir() const {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string dir = ::testing::TempDir() + info->test_suite_name() + "_" + info->name();
+    mkdir(dir.c_str(), 0755);
+    return dir;
+  }
+
+  // A game data file in the test's directory listing these level files (absolute paths).
+  void useLevels(const std::vector<std::string>& levelFiles) {
+    const std::string dataPath = testDir() + "/gamedata.txt";
+    std::ofstream data(dataPath);
+    data << "LEVEL\n";
+    for (std::size_t i = 0; i < levelFiles.size(); ++i) data << levelFiles[i] << ";Level" << i << ";60\n";
+    data << "HIGHSCORE\n";
+    data.close();
+    deleteMenusAndPictures();
+    app.gameData = std::make_unique<GameDataStore>(dataPath);
+    createMenusAndPictures();
+  }
+
+  // Loading and setup: the countdown runs.
+  void startRace(int level) {
+    flow = FlowVariables();
+    clock->setTime(500.0);
+    flow.levelIndex = level;
+    flow.gameState = GameState::Loading;
+    mainLoopPass();
+    ASSERT_EQ(flow.gameState, GameState::RaceSetup);
+    mainLoopPass();
+    ASSERT_EQ(flow.gameState, GameState::Countdown);
+  }
+
+  // The countdown runs out in one drawn frame.
+  void toRacing() {
+    clock->advance(6.01);
+    frameDriver();
+    ASSERT_EQ(flow.gameState, GameState::Racing);
+  }
+
+  // One race frame without drawing: the ship's update and the race step.
+  void step(double delta = kStep) {
+    clock->advance(delta);
+    frame.frameDelta = delta;
+    updateShip();
+    raceStep();
+  }
+
+  // Puts the ship at rest at a point, keeping its orientation.
+  void placeShip(float x, float y, float z) {
+    btRigidBody& body = *race.ship->rigidBody;
+    btTransform t = body.getWorldTransform();
+    t.setOrigin(btVector3(x, y, z));
+    body.setWorldTransform(t);
+    body.getMotionState()->setWorldTransform(t);
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.activate(true);
+  }
+
+  // Delivers queued key events to the game's key callback, without a frame.
+  static void deliverKeys() { platform::swapBuffers(); }
+
+  static inline platform::TestBackend* clock = nullptr;
+};
