@@ -353,7 +353,7 @@ TEST_F(GameFlow, ExitInTheRaceMenusQuitsWithoutFilingTheRace) {
     selectButton(*clock, *c.menu, "exit");
     clock->tap(keys::ENTER);
     platform::swapBuffers();
-    EXPECT_EQ(flow.gameState, GameState::Quit) << static_cast<int>(c.state);
+    ASSERT_EQ(flow.gameState, GameState::Quit) << static_cast<int>(c.state);
     EXPECT_TRUE(flow.resultDiscarded) << static_cast<int>(c.state);
     EXPECT_TRUE(flow.running) << "the quit state ends the loop, not the key";
     frameDriver();
