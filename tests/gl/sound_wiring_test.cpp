@@ -136,7 +136,46 @@ TEST_F(SoundWiring, PauseHelpAndFocusLossHoldMusicAndEngineAndResumingRestartsTh
   }
 }
 
-TEST_F(SoundWiring, AWallScrapePlaysTheHitSoundWhereTheShipTouches) {
+// The menu sound each key press makes, by screen: the click in the main menu, the ping
+// in the others, in the credits only for Esc, none in a race.
+TEST_F(SoundWiring, MenuKeysClickOrPingByScreen) {
+  const SoundController& sound = *app.sound;
+  struct Case {
+    GameState screen;
+    int key;
+    const SoundBuffer* sound;  // null: no menu sound
+  } cases[] = {
+      {GameState::MainMenu, keys::DOWN, sound.clickBuffer.get()},
+      {GameState::MainMenu, 'Q', sound.clickBuffer.get()},
+      {GameState::LevelSelect, keys::DOWN, sound.pingBuffer.get()},
+      {GameState::Highscores, keys::RIGHT, sound.pingBuffer.get()},
+      {GameState::Paused, keys::DOWN, sound.pingBuffer.get()},
+      {GameState::EnterName, 'Q', sound.pingBuffer.get()},
+      {GameState::GameOver, keys::DOWN, sound.pingBuffer.get()},
+      {GameState::Credits, keys::ESC, sound.pingBuffer.get()},
+      {GameState::Credits, keys::DOWN, nullptr},
+      {GameState::Help, keys::ESC, nullptr},
+      {GameState::Racing, 'Q', nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.screen));
+    flow = FlowVariables();
+    flow.gameState = c.screen;
+    alSourceStop(sound.menuSource->source);
+    clock->tap(c.key);
+    deliverKeys();
+    if (c.sound) {
+      EXPECT_EQ(state(*sound.menuSource), AL_PLAYING);
+      ALint buffer = 0;
+      alGetSourcei(sound.menuSource->source, AL_BUFFER, &buffer);
+      EXPECT_EQ(static_cast<ALuint>(buffer), c.sound->name) << (c.sound == sound.clickBuffer.get() ? "click" : "ping");
+    } else {
+      EXPECT_NE(state(*sound.menuSource), AL_PLAYING);
+    }
+  }
+}
+
+TEST_F(SoundWiring, WallScrapesPlayTheHitSoundWhereTheShipTouchesAndTheGameOverTheBreakdown) {
   useCourses();
   startRace(0);
   toRacing();
@@ -155,6 +194,16 @@ TEST_F(SoundWiring, AWallScrapePlaysTheHitSoundWhereTheShipTouches) {
   EXPECT_LT(at[0], 7.0f);
   EXPECT_NEAR(at[1], 0.0f, 1.0f);
   EXPECT_NEAR(at[2], 20.0f, 1.0f);
+
+  // Scraped on until the shield is gone: the game over plays the breakdown.
+  EXPECT_NE(state(*app.sound->breakdownSource), AL_PLAYING);
+  for (int i = 0; i < 200 && race.ship->energy >= 1.0f; ++i) {
+    placeShip(5.5f, 0.0f, 20.0f);
+    step();
+  }
+  mainLoopPass();
+  ASSERT_EQ(flow.gameState, GameState::GameOver);
+  EXPECT_EQ(state(*app.sound->breakdownSource), AL_PLAYING);
 }
 
 }  // namespace
