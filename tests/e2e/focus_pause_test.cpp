@@ -157,15 +157,12 @@ TEST(FocusPause, AnotherWindowTakingTheFocusPausesTheRaceAndEscResumes) {
   game.key("Down Return");  // time attack
   sleepSeconds(1.0);
   game.key("Return");  // the first level
-  const std::string racing = dir + "/racing.png";
-  ASSERT_TRUE(waitForPicture(game, racing, 40, hud)) << "no race: " << racing;
-  ASSERT_FALSE(menuHeadline(Screenshot(racing))) << racing;
   ClockReader clock;
   ASSERT_TRUE(clock.ok());
+  const auto readable = [&clock](const Screenshot& s) { return hud(s) && !menuHeadline(s) && clock.read(s) >= 0.0; };
   const std::string before = dir + "/before.png";
-  ASSERT_TRUE(waitForPicture(game, before, 20, hud)) << before;
+  ASSERT_TRUE(waitForPicture(game, before, 40, readable)) << "no race with a clock to read: " << before;
   const double shown = clock.read(Screenshot(before));
-  ASSERT_GE(shown, 0.0) << "no clock to read: " << before;
 
   // Another window takes the focus: the pause menu comes up.
   OtherWindow other;
@@ -187,10 +184,8 @@ TEST(FocusPause, AnotherWindowTakingTheFocusPausesTheRaceAndEscResumes) {
   game.key("Escape");
   const double pauseSeconds = wallSeconds() - lost;
   const std::string resumed = dir + "/resumed.png";
-  ASSERT_TRUE(waitForPicture(game, resumed, 60, [](const Screenshot& s) { return hud(s) && !menuHeadline(s); }))
-      << "the race did not resume: " << resumed;
+  ASSERT_TRUE(waitForPicture(game, resumed, 60, readable)) << "the race did not resume: " << resumed;
   const double afterPause = clock.read(Screenshot(resumed));
-  ASSERT_GE(afterPause, 0.0) << "no clock to read: " << resumed;
   EXPECT_GE(afterPause, shown) << before << " " << resumed;
   EXPECT_LT(afterPause - shown, moments) << "the clock ran on in a pause of " << pauseSeconds << " s: " << before
                                          << " " << resumed;
