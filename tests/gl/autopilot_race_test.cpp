@@ -14,10 +14,10 @@
 //
 // The game's clock is the test's: frames last 1/10 s of game time, so the physics runs
 // its six fixed 1/60 s steps per frame and the pilot steers ten times a second, as on a
-// slow machine; the countdown runs in 1/2 s frames. A frame costs about 0.1 s on the
-// software renderer even with the look made plain (post-processing, blending and
-// mipmaps off, nearest texels): 1/20 s frames would make the six races take half an
-// hour. The full look is switched on for the picture.
+// slow machine; the countdown runs in 1/2 s frames. The flight is drawn with the look
+// made plain (post-processing, blending and mipmaps off, nearest texels) and with the
+// pixel filling skipped; the full look and the full picture return for the frames
+// before the picture.
 #include <GL/glew.h>
 #include <IL/il.h>
 #include <btBulletDynamicsCommon.h>
@@ -38,6 +38,7 @@
 #include "app/race_setup.hpp"
 #include "autopilot.hpp"
 #include "game_process.hpp"
+#include "gl_context.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/game_data_store.hpp"
 #include "objects/raumschiff.hpp"
@@ -152,9 +153,11 @@ class AutopilotRace : public testing::TestWithParam<ShippedLevel> {
   }
 
   // Most of a frame's cost on a software renderer is filling pixels: the flight is drawn
-  // with the debug switches that make it cheaper and change nothing but the look.
+  // with the debug switches that make it cheaper and change nothing but the look, and
+  // with the pixel filling skipped, as nothing reads those frames' pixels.
   void plainLook(bool plain) {
     debugSwitches = switches;
+    testsupport::skipPixelFilling(plain);
     if (!plain) return;
     debugSwitches.hdrOff = true;
     debugSwitches.motionBlurOff = true;

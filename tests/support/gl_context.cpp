@@ -52,4 +52,13 @@ Pixel readPixel(int x, int y) {
   return p;
 }
 
+void skipPixelFilling(bool skip) {
+  if (skip) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+}
+
 }  // namespace testsupport

@@ -16,4 +16,10 @@ struct Pixel {
 };
 Pixel readPixel(int x, int y);
 
+// For frames whose pixels no check reads: a one-pixel scissor leaves the software
+// rasteriser next to nothing to fill, while every GL call is made and every GL error
+// raised as before. Mipmap generation ignores the scissor and keeps its full cost.
+// The game itself never uses the scissor, so nothing it does undoes this.
+void skipPixelFilling(bool skip);
+
 }  // namespace testsupport
