@@ -84,6 +84,8 @@ class GlErrorSoak : public ::testing::Test {
     ASSERT_EQ(code, 0) << log;
     EXPECT_EQ(glErrorLines(log), "");
     ASSERT_GT(levelCount(), 0) << "no levels in the shipped game data file";
+    // Only GL errors are looked for here, never pixels.
+    testsupport::skipPixelFilling(true);
   }
 
   void SetUp() override {

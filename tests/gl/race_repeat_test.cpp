@@ -16,6 +16,7 @@
 #include "app/application.hpp"
 #include "app/game_flow.hpp"
 #include "app/race_setup.hpp"
+#include "gl_context.hpp"
 #include "objects/raumschiff.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/test_platform.hpp"
@@ -82,6 +83,8 @@ class RaceRepeat : public ::testing::Test {
     app.gameData->filePath = ::testing::TempDir() + "race_repeat_gamedata.txt";
     testing::internal::GetCapturedStdout();
     ASSERT_GT(levelCount(), 0);
+    // GL objects and heap are counted here, never pixels.
+    testsupport::skipPixelFilling(true);
   }
 
   void pass(int frames = 1) {
@@ -106,8 +109,7 @@ class RaceRepeat : public ::testing::Test {
     FAIL() << "no button " << id;
   }
 
-  // From Loading through the countdown into a third of a second of racing with thrust
-  // (a race frame takes a few hundred milliseconds on the software rasteriser).
+  // From Loading through the countdown into a third of a second of racing with thrust.
   void raceFor(int level) {
     flow.levelIndex = level;
     flow.gameMode = GameMode::SingleRace;
