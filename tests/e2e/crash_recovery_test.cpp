@@ -2,16 +2,16 @@
 // game data file keeps the highscores of the last good save, and the next start reads
 // them and writes them back.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "game_process.hpp"
 
@@ -37,7 +37,7 @@ std::string goodSave(const std::string& runtime, int extraLines) {
       << firstPath << ";ALICE;61230\n"
       << firstPath << ";BOB;75010\n"
       << thirdPath << ";CAROL;183400\n";
-  // Many stored times of one level make the save take long enough to be caught in the act.
+  // Many stored times of one level: the save is far longer than a pipe holds.
   for (int i = 0; i < extraLines; ++i) out << thirdPath << ";PILOT " << i << ";" << 200000 + i << "\n";
   return out.str();
 }
@@ -79,7 +79,8 @@ TEST_F(CrashRecovery, KilledDuringARaceKeepsTheLastSave) {
     ASSERT_TRUE(game.waitForWindow(30)) << game.err();
     game.key("Return");  // championship: the first level is loaded and raced
     ASSERT_TRUE(game.waitForOutput("Neuer Tunnel Gefunden", 60)) << game.out();
-    std::this_thread::sleep_for(std::chrono::seconds(7));  // past the six-second countdown: racing
+    const std::string racing = dir + "/racing.png";
+    ASSERT_TRUE(testsupport::waitForPicture(game, racing, 60, testsupport::showsRacing)) << racing;
     ASSERT_TRUE(game.running());
     const int pid = gamePid(game);
     ASSERT_GT(pid, 0);
@@ -95,36 +96,45 @@ TEST_F(CrashRecovery, KilledDuringARaceKeepsTheLastSave) {
 
 TEST_F(CrashRecovery, KilledDuringTheSaveAtExitKeepsTheLastSave) {
   dir = testsupport::copyRuntime(SF_RUNTIME_DIR, "killed_save");
-  const std::string save = goodSave(dir, 200000);
+  const std::string save = goodSave(dir, 20000);
   const std::string file = gameDataFile(dir);
+  const std::string temporary = file + ".tmp";
   std::ofstream(file) << save;
 
-  // The kill has to land while the new file is being written: watch for it and kill at
-  // once. A machine fast enough to finish the save between two looks gets more tries.
-  bool caught = false;
-  for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+  // The new file is written first under a temporary name. A pipe in its place holds
+  // the save in the act: the game's writes block once the pipe is full, and the kill
+  // lands while the file is half written, however fast the machine.
+  ASSERT_EQ(mkfifo(temporary.c_str(), 0644), 0);
+  std::string written;
+  {
     GameProcess game(dir + "/streamflight", {}, dir);
     ASSERT_TRUE(game.waitForWindow(60)) << game.err();
     const int pid = gamePid(game);
     ASSERT_GT(pid, 0);
+    // Opened before the game opens it for writing: no end of file until a writer has come and gone.
+    const int pipe = open(temporary.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(pipe, 0);
     game.key("ctrl+alt+Escape");
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < end && game.running()) {
-      if (exists(file + ".tmp")) {
-        kill(pid, SIGKILL);
-        break;
-      }
-    }
-    game.waitExit(20);
-    // Still there after the kill: the save was cut off before its rename.
-    caught = exists(file + ".tmp");
-    ASSERT_EQ(testsupport::readFile(file), save) << "attempt " << attempt;
+    pollfd ready{pipe, POLLIN, 0};
+    ASSERT_EQ(poll(&ready, 1, 60000), 1) << "the save never started";
+    char buffer[4096];
+    const ssize_t n = read(pipe, buffer, sizeof buffer);
+    ASSERT_GT(n, 0);
+    written.assign(buffer, static_cast<std::size_t>(n));
+    kill(pid, SIGKILL);
+    EXPECT_EQ(game.waitExit(20), 128 + SIGKILL);
+    close(pipe);
   }
-  ASSERT_TRUE(caught) << "the save was never caught in progress";
+  ASSERT_LT(written.size(), save.size());
+  EXPECT_EQ(save.rfind(written, 0), 0u) << "the save began with something else";
+  // What a save killed in the act leaves on disk: the old file, and the new one cut off.
+  ASSERT_EQ(unlink(temporary.c_str()), 0);
+  std::ofstream(temporary) << written;
+  EXPECT_EQ(testsupport::readFile(file), save);
 
   ASSERT_EQ(startAndQuit(dir), 0);
   EXPECT_EQ(testsupport::readFile(file), save);
-  EXPECT_FALSE(exists(file + ".tmp"));
+  EXPECT_FALSE(exists(temporary));
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 // sound is silent, races and ends normally.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "game_process.hpp"
 
@@ -39,7 +37,8 @@ TEST_P(NoAudioDevice, TheGameStartsRacesAndEndsSilently) {
 
     game.key("Return");  // championship: the first level
     ASSERT_TRUE(game.waitForOutput("Neuer Tunnel Gefunden", 60)) << game.out();
-    std::this_thread::sleep_for(std::chrono::seconds(8));  // past the countdown, racing
+    const std::string racing = dir + "/racing.png";
+    ASSERT_TRUE(testsupport::waitForPicture(game, racing, 60, testsupport::showsRacing)) << racing << game.err();
     ASSERT_TRUE(game.running()) << game.err();
     const double brightness = screenBrightness(game, dir + "/race.png");
     EXPECT_GT(brightness, 3.0) << "the race picture is black";

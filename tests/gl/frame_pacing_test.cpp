@@ -43,6 +43,8 @@ pid_t later(const std::string& command) {
 class FramePacing : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // Keys sent to the focused window: a display of its own, where no other test's window takes the focus.
+    testsupport::useOwnDisplay();
     platform::setBackend(platform::makeGlfwBackend());
     ASSERT_TRUE(platform::init());
     ASSERT_TRUE(platform::openWindow(platform::WindowSpec{}));

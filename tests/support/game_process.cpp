@@ -1,7 +1,10 @@
 #include "game_process.hpp"
 
 #include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,8 +55,69 @@ std::string copyRuntime(const std::string& runtimeDir, const std::string& name) 
   return dir;
 }
 
+namespace {
+
+pid_t displayServer = -1;
+
+void stopOwnDisplay() {
+  if (displayServer <= 0) return;
+  kill(displayServer, SIGTERM);
+  waitpid(displayServer, nullptr, 0);
+  displayServer = -1;
+}
+
+}  // namespace
+
+void useOwnDisplay() {
+  static bool tried = false;
+  if (tried) return;
+  tried = true;
+  // Xvfb picks a free display number itself and writes it to the pipe once it accepts
+  // connections: no two test programs can pick the same one.
+  int ready[2];
+  if (pipe(ready) != 0) return;
+  const pid_t parent = getpid();
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ready[0]);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test program killed on timeout takes its display along
+    if (getppid() != parent) _exit(1);
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) {
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+    }
+    const std::string fd = std::to_string(ready[1]);
+    // -noreset: by default the server resets when its last client leaves, and a game
+    // started in that moment cannot open the display ("Fenster konnte nicht erstellt werden").
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+           "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ready[1]);
+  if (child < 0) {
+    close(ready[0]);
+    return;
+  }
+  std::string number;
+  pollfd wait{ready[0], POLLIN, 0};
+  char c = 0;
+  while (poll(&wait, 1, 20000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+  close(ready[0]);
+  if (number.empty() || c != '\n') {
+    std::fprintf(stderr, "the test's own virtual display did not start (Xvfb -displayfd)\n");
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    std::abort();
+  }
+  displayServer = child;
+  setenv("DISPLAY", (":" + number).c_str(), 1);
+  std::atexit(stopOwnDisplay);
+}
+
 GameProcess::GameProcess(const std::string& binary, const std::vector<std::string>& args,
                          const std::string& workDir, const std::vector<std::string>& extraEnv) {
+  useOwnDisplay();
   static int counter = 0;
   const std::string stem = "/tmp/sf_game_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
   outPath_ = stem + ".out";
@@ -146,6 +210,7 @@ int GameProcess::waitExit(double seconds) {
 }
 
 bool GameProcess::screenshot(const std::string& pngPath) {
+  std::remove(pngPath.c_str());
   runCommand("import -window root '" + pngPath + "' 2>/dev/null");
   std::ifstream in(pngPath);
   return in.good();

@@ -32,7 +32,8 @@ class GameProcess {
   // Waits for the process to end; returns its exit code, or -1 on timeout (then kills it).
   int waitExit(double seconds);
   bool running();
-  // Takes a screenshot of the virtual display.
+  // Takes a screenshot of the virtual display; false when none was taken (an older
+  // file of that name is removed first, so it never stands in for a failed capture).
   bool screenshot(const std::string& pngPath);
   // Waits until stdout contains the text.
   bool waitForOutput(const std::string& text, double seconds);
@@ -49,6 +50,12 @@ class GameProcess {
   std::string window_;
   std::string outPath_, errPath_;
 };
+
+// Starts a virtual display for this test program alone (once; it ends with the program)
+// and points DISPLAY at it, for this process and every program it starts. Parallel
+// tests then never share a keyboard focus, a screen to photograph or the server's
+// connections. GameProcess calls it before it starts a game.
+void useOwnDisplay();
 
 void sleepSeconds(double seconds);
 // Takes screenshots until one shows what `wanted` looks for; false when the time is up

@@ -37,4 +37,15 @@ class Screenshot {
   std::vector<unsigned char> rgb_;
 };
 
+// Where the game draws on its 1024 x 768 window, as screenshot rectangles (from the
+// top-left): the countdown digit, the race clock, the energy.
+inline bool showsCountdownDigit(const Screenshot& s) { return s.count(400, 768 - 200 - 200, 200, 200, isRed) > 500; }
+inline bool showsClockAndEnergy(const Screenshot& s) {
+  return s.count(20, 768 - 720 - 40, 200, 45, isBlue) > 50 && s.count(20, 768 - 20 - 64, 90, 70, isRed) > 100;
+}
+// The race is on: clock and energy, and no countdown digit left.
+inline bool showsRacing(const Screenshot& s) {
+  return showsClockAndEnergy(s) && s.count(400, 768 - 200 - 200, 200, 200, isRed) < 50;
+}
+
 }  // namespace testsupport
