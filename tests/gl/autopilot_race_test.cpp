@@ -114,7 +114,7 @@ class AutopilotRace : public testing::TestWithParam<ShippedLevel> {
     testing::internal::GetCapturedStdout();
     // The game files its times into a copy of the shipped game data file, never into
     // the runtime directory's own.
-    dataPath = testing::TempDir() + "autopilot_gamedata_" + testName({GetParam(), 0}) + ".txt";
+    dataPath = testsupport::ownTempDir() + "autopilot_gamedata_" + testName({GetParam(), 0}) + ".txt";
     std::ofstream(dataPath, std::ios::binary) << readFile(SF_SOURCE_DIR "/data/gamedata/gamedata.txt");
     deleteMenusAndPictures();
     app.gameData = std::make_unique<GameDataStore>(dataPath);
@@ -233,7 +233,7 @@ TEST_P(AutopilotRace, FinishesFromTheMainMenuAndFilesTheTime) {
       plainLook(false);
     }
     if (!pictureTaken && pilot.progress() > pictureAt) {
-      const std::string picture = testing::TempDir() + "autopilot_" + testName({level, 0}) + ".png";
+      const std::string picture = testsupport::ownTempDir() + "autopilot_" + testName({level, 0}) + ".png";
       const float lit = savePicture(picture);
       std::fprintf(stderr, "%s: picture of the race %s: %s\n", level.name.c_str(),
                    pilot.describe(pilot.progress()).c_str(), picture.c_str());

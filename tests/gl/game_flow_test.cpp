@@ -13,6 +13,7 @@
 #include "app/race_setup.hpp"
 #include "foundation/debug_switches.hpp"
 #include "objects/bullet_renderer.hpp"
+#include "game_process.hpp"
 #include "gl_context.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/test_platform.hpp"
@@ -34,6 +35,8 @@ class GameFlow : public ::testing::Test {
     char arg0[] = "streamflight";
     char* argv[] = {arg0, nullptr};
     ASSERT_EQ(startUp(1, argv), 0);
+    // States, keys and files are checked here, never pixels.
+    testsupport::skipPixelFilling(true);
   }
 
   void SetUp() override {
@@ -44,7 +47,7 @@ class GameFlow : public ::testing::Test {
 
   // A game data file of our own, so the runtime's copy is never touched.
   void useLevels(const std::string& text) {
-    dataPath = ::testing::TempDir() + "game_flow_gamedata.txt";
+    dataPath = testsupport::ownTempDir() + "game_flow_gamedata.txt";
     std::ofstream(dataPath) << text;
     deleteMenusAndPictures();
     app.gameData = std::make_unique<GameDataStore>(dataPath);

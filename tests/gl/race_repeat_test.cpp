@@ -16,6 +16,7 @@
 #include "app/application.hpp"
 #include "app/game_flow.hpp"
 #include "app/race_setup.hpp"
+#include "game_process.hpp"
 #include "gl_context.hpp"
 #include "objects/raumschiff.hpp"
 #include "platform/key_codes.hpp"
@@ -80,7 +81,7 @@ class RaceRepeat : public ::testing::Test {
     testing::internal::CaptureStdout();
     ASSERT_EQ(startUp(1, argv), 0);
     // The shipped level list, saved at the end into a file of this test's own.
-    app.gameData->filePath = ::testing::TempDir() + "race_repeat_gamedata.txt";
+    app.gameData->filePath = testsupport::ownTempDir() + "race_repeat_gamedata.txt";
     testing::internal::GetCapturedStdout();
     ASSERT_GT(levelCount(), 0);
     // GL objects and heap are counted here, never pixels.
@@ -216,7 +217,7 @@ TEST_F(RaceRepeat, TenRacesLeaveNothingBehind) {
   flow.running = false;
   shutDown();
   const std::string saved = [] {
-    std::ifstream in(::testing::TempDir() + "race_repeat_gamedata.txt");
+    std::ifstream in(testsupport::ownTempDir() + "race_repeat_gamedata.txt");
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

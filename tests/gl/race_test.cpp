@@ -12,6 +12,7 @@
 #include "app/physics_world.hpp"
 #include "app/race_setup.hpp"
 #include "app/race_step.hpp"
+#include "game_process.hpp"
 #include "gl_context.hpp"
 #include "objects/live_box.hpp"
 #include "objects/raumschiff.hpp"
@@ -30,7 +31,7 @@ class Race : public ::testing::Test {
     char arg0[] = "streamflight";
     char* argv[] = {arg0, nullptr};
     ASSERT_EQ(startUp(1, argv), 0);
-    const std::string dataPath = ::testing::TempDir() + "race_gamedata.txt";
+    const std::string dataPath = testsupport::ownTempDir() + "race_gamedata.txt";
     std::ofstream(dataPath) << "LEVEL\n"
                             << SF_FIXTURES_DIR << "/race/straight.txt;Straight;10\n"
                             << SF_FIXTURES_DIR << "/race/empty.txt;Empty;20\n"
@@ -39,6 +40,8 @@ class Race : public ::testing::Test {
     deleteMenusAndPictures();
     app.gameData = std::make_unique<GameDataStore>(dataPath);
     createMenusAndPictures();
+    // The race's rules and objects are checked here, never pixels.
+    testsupport::skipPixelFilling(true);
   }
 
   void TearDown() override {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -193,14 +194,24 @@ class ShaderFailureTest : public ShaderLibraryTest {
  protected:
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The death test runs again in a new process: both must find the same directory.
-    dir_ = testing::TempDir() + "sf_shader_failure_" + std::to_string(getuid());
-    mkdir(dir_.c_str(), 0700);
+    // The death test runs again in a new process: it finds the directory through the
+    // environment it inherits. Each test gets a fresh one, so that tests running side
+    // by side never share their files.
+    if (const char* inherited = std::getenv(kDirVariable)) {
+      dir_ = inherited;
+      return;
+    }
+    std::string pattern = testing::TempDir() + "sf_shader_failure_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    setenv(kDirVariable, dir_.c_str(), 1);
   }
   void TearDown() override {
+    unsetenv(kDirVariable);
     for (const char* file : {"/bad.frag", "/good.vert", "/no_main.frag", "/out.txt"}) std::remove((dir_ + file).c_str());
     rmdir(dir_.c_str());
   }
+  static constexpr const char* kDirVariable = "SF_SHADER_FAILURE_DIR";
   std::string dir_;
 };
 

@@ -12,6 +12,8 @@
 #include "app/race_setup.hpp"
 #include "foundation/debug_switches.hpp"
 #include "objects/bullet_renderer.hpp"
+#include "game_process.hpp"
+#include "gl_context.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/test_platform.hpp"
 
@@ -25,12 +27,14 @@ class StickyModifiers : public ::testing::Test {
     char* argv[] = {arg0, nullptr};
     testing::internal::CaptureStdout();
     ASSERT_EQ(startUp(1, argv), 0);
-    const std::string dataPath = ::testing::TempDir() + "sticky_modifier_gamedata.txt";
+    const std::string dataPath = testsupport::ownTempDir() + "sticky_modifier_gamedata.txt";
     std::ofstream(dataPath) << "LEVEL\n" << SF_FIXTURES_DIR << "/race/straight.txt;Straight;10\nHIGHSCORE\n";
     deleteMenusAndPictures();
     app.gameData = std::make_unique<GameDataStore>(dataPath);
     createMenusAndPictures();
     testing::internal::GetCapturedStdout();
+    // Switches are checked here, never pixels.
+    testsupport::skipPixelFilling(true);
   }
 
   void SetUp() override {

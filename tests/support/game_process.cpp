@@ -1,5 +1,7 @@
 #include "game_process.hpp"
 
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -43,6 +45,22 @@ std::string readFile(const std::string& path) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+const std::string& ownTempDir() {
+  static std::string dir;
+  if (dir.empty()) {
+    std::string pattern = ::testing::TempDir() + "sf_" + program_invocation_short_name + "_XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+      std::fprintf(stderr, "no temporary directory: %s\n", pattern.c_str());
+      std::abort();
+    }
+    dir = pattern + "/";
+    std::atexit([] {
+      if (!::testing::UnitTest::GetInstance()->Failed()) runCommand("rm -rf '" + dir + "'");
+    });
+  }
+  return dir;
 }
 
 std::string copyRuntime(const std::string& runtimeDir, const std::string& name) {

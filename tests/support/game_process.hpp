@@ -65,6 +65,11 @@ bool waitForPicture(GameProcess& game, const std::string& pngPath, double second
 
 std::string runCommand(const std::string& command);
 std::string readFile(const std::string& path);
+// A directory of this test program's own in the temporary directory (with a trailing
+// slash), made on first use: tests running side by side, here or in another checkout,
+// never share a file. Removed at exit when every test passed; kept to look at otherwise.
+const std::string& ownTempDir();
+
 // A fresh runtime directory of links to the built one, with its own copy of the
 // game data file, so a test can change its highscores and levels freely.
 std::string copyRuntime(const std::string& runtimeDir, const std::string& name);
