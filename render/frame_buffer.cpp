@@ -36,11 +36,6 @@ std::string incompleteFrameBufferLine(GLenum status) {
   return "fehler beim erstell des frambuffers/textur: '" + frameBufferStatusText(status) + "'\n";
 }
 
-bool isMipmapFilter(GLint minFilter) {
-  return minFilter == GL_NEAREST_MIPMAP_NEAREST || minFilter == GL_LINEAR_MIPMAP_NEAREST ||
-         minFilter == GL_NEAREST_MIPMAP_LINEAR || minFilter == GL_LINEAR_MIPMAP_LINEAR;
-}
-
 bool passMinifies(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight) {
   return targetWidth < sourceWidth || targetHeight < sourceHeight;
 }
@@ -56,11 +51,12 @@ void prepareSourceTexture(GLuint texture, int sourceWidth, int sourceHeight, int
                           int targetHeight, bool& stale) {
   glBindTexture(GL_TEXTURE_2D, texture);
   TextureLoader::applyFilter(true);
-  if (!OsFrameBuffer::alwaysRegenerateMipmaps) {
-    if (!stale || !passMinifies(sourceWidth, sourceHeight, targetWidth, targetHeight)) return;
-    GLint minFilter = GL_LINEAR;
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
-    if (!isMipmapFilter(minFilter)) return;
+  // The copy program fetches reduced levels itself, whatever minification filter the
+  // switches left on the texture (mipmaps "Off" at creation gives one without mipmaps):
+  // a pass that minifies needs current levels in every case.
+  if (!OsFrameBuffer::alwaysRegenerateMipmaps &&
+      (!stale || !passMinifies(sourceWidth, sourceHeight, targetWidth, targetHeight))) {
+    return;
   }
   glGenerateMipmap(GL_TEXTURE_2D);
   stale = false;

@@ -53,9 +53,10 @@ class OsFrameBuffer {
 
 // Binds a frame-buffer texture on the active unit with the post-processing filter and
 // regenerates its mipmaps unless that provably cannot change what the pass reads: when
-// the minification filter ignores mipmaps, when a full-screen pass into a viewport at least
-// as large as the texture only magnifies (level 0), or when the levels are still current
-// (`stale` false). Clears `stale` when it regenerates.
+// a full-screen pass into a viewport at least as large as the texture only magnifies
+// (level 0), or when the levels are still current (`stale` false). The minification
+// filter does not decide it: the copy program fetches reduced levels directly.
+// Clears `stale` when it regenerates.
 void prepareSourceTexture(GLuint texture, int sourceWidth, int sourceHeight, int targetWidth,
                           int targetHeight, bool& stale);
 // The size of the current viewport.
@@ -65,8 +66,6 @@ void currentViewportSize(int& width, int& height);
 std::string frameBufferStatusText(GLenum status);
 // The console line for an incomplete frame buffer, line end included.
 std::string incompleteFrameBufferLine(GLenum status);
-// True when a minification filter reads mipmap levels.
-bool isMipmapFilter(GLint minFilter);
 // True when a full-screen pass from a source of this size into a viewport of that size
 // can read below level 0: only a target smaller than the source in some direction minifies.
 bool passMinifies(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight);

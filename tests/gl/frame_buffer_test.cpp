@@ -42,7 +42,10 @@ class FrameBufferTest : public ::testing::Test {
     resetState();
     debugSwitches = DebugSwitches();
   }
-  void TearDown() override { EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)); }
+  void TearDown() override {
+    debugSwitches = DebugSwitches();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
 };
 
 TEST_F(FrameBufferTest, CreatesCompleteClearedBuffersOfEveryClass) {
@@ -164,9 +167,11 @@ TEST_F(FrameBufferTest, CopyIntoOnePixelReceivesTheAverageColour) {
   useShaders();
   struct Case {
     int width, height;
+    int mipmapMode;  // at creation: "Off" leaves the colour texture a filter without mipmaps
   };
-  for (const Case& c : {Case{64, 64}, Case{1024, 768}}) {
-    SCOPED_TRACE(c.width);
+  for (const Case& c : {Case{64, 64, 0}, Case{1024, 768, 0}, Case{1024, 768, 2}}) {
+    SCOPED_TRACE(testing::Message() << c.width << " mipmap mode " << c.mipmapMode);
+    debugSwitches.mipmapMode = c.mipmapMode;
     OsFrameBufferDT source;
     source.init(c.width, c.height, copyProgram());
     OsFrameBufferDRB target;
@@ -255,9 +260,12 @@ TEST_F(FrameBufferTest, SkippedMipmapRegenerationLeavesEveryCopyUnchanged) {
   };
   const Case cases[] = {{1024, 768, 1024, 768}, {1024, 768, 128, 128}, {1024, 768, 1, 1},
                         {128, 128, 128, 128},   {128, 128, 1024, 768}, {1, 1, 1, 1}};
+  // Mipmaps "Off" when the buffers are created must not change what a copy reads either.
+  for (int mipmapMode : {0, 2})
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.sourceW << "x" << c.sourceH << " -> " << c.targetW
-                                    << "x" << c.targetH);
+                                    << "x" << c.targetH << ", mipmap mode " << mipmapMode);
+    debugSwitches.mipmapMode = mipmapMode;
     std::vector<Rgba> pictures[2];
     for (bool reference : {false, true}) {
       OsFrameBuffer::alwaysRegenerateMipmaps = reference;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "foundation/debug_switches.hpp"
 #include "post_fx_pixels.hpp"
 
 namespace {
@@ -56,16 +57,28 @@ class HDRcontrollerTest : public ::testing::Test {
 };
 
 TEST_F(HDRcontrollerTest, MeasuresTheAverageSceneColourEvenBehindADepthTest) {
-  // Left quarter 8, the rest 0: average 2. The HDR target's depth is the far plane, which a
-  // depth-tested copy into the cleared 1 x 1 buffer would reject.
-  hdr.bind();
-  fillRect(0, 0, 1024, 768, grey(0), 1.0f);
-  fillRect(0, 0, 256, 768, grey(8));
-  hdr.unbind();
-  glEnable(GL_DEPTH_TEST);
-  hdr.adaptLuminance(0.0f);
-  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-  EXPECT_NEAR(red(hdr.currentLuminance), 2.0f, 0.02f);
+  // Mipmaps "Off" when the race set the buffers up gives their colour textures a
+  // filter without mipmaps; the measurement must still average the current scene.
+  for (int mipmapMode : {0, 2}) {
+    SCOPED_TRACE(mipmapMode);
+    hdr.release();
+    debugSwitches.mipmapMode = mipmapMode;
+    hdr.init();
+    debugSwitches = DebugSwitches();
+    // Left quarter 8, the rest 0: average 2. The HDR target's depth is the far plane, which a
+    // depth-tested copy into the cleared 1 x 1 buffer would reject.
+    hdr.bind();
+    fillRect(0, 0, 1024, 768, grey(0), 1.0f);
+    fillRect(0, 0, 256, 768, grey(8));
+    hdr.unbind();
+    glEnable(GL_DEPTH_TEST);
+    hdr.adaptLuminance(0.0f);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    glDisable(GL_DEPTH_TEST);
+    EXPECT_NEAR(red(hdr.currentLuminance), 2.0f, 0.02f);
+    // The exposure follows: the adapted value of a fresh race starts from the measurement.
+    EXPECT_NEAR(red(hdr.adaptedLuminance[hdr.luminanceIndex]), 2.0f, 0.03f);
+  }
 }
 
 TEST_F(HDRcontrollerTest, FreshBuffersStartFromTheMeasuredScene) {

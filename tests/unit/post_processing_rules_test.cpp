@@ -26,14 +26,6 @@ TEST(FrameBufferStatus, EveryStatusHasItsLineAndOthersAnEmptyText) {
   for (const Case& c : cases) EXPECT_EQ(incompleteFrameBufferLine(c.status), c.line) << c.status;
 }
 
-TEST(MipmapRule, OnlyMipmappedMinificationReadsLevels) {
-  for (GLint f : {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST, GL_NEAREST_MIPMAP_LINEAR,
-                  GL_LINEAR_MIPMAP_LINEAR}) {
-    EXPECT_TRUE(isMipmapFilter(f)) << f;
-  }
-  for (GLint f : {GL_NEAREST, GL_LINEAR}) EXPECT_FALSE(isMipmapFilter(f)) << f;
-}
-
 TEST(MipmapRule, OnlyATargetSmallerInSomeDirectionMinifies) {
   struct Case {
     int sw, sh, tw, th;
