@@ -154,8 +154,11 @@ bool GameDataStore::save() const {
       written = written && std::fprintf(file, "%s;%s;%d\n", level.path.c_str(), level.name.c_str(), level.distance) >= 0;
     }
     written = written && std::fprintf(file, "HIGHSCORE\n") >= 0;
-    for (const std::vector<HighscoreEntry>& list : highscores) {
-      for (const HighscoreEntry& entry : list) {
+    for (std::size_t i = 0; i < highscores.size(); ++i) {
+      // Levels that share a path share one list: written once, where the path first appears,
+      // or every start would read it back into each of them again.
+      if (i < levels.size() && firstLevelWithPath(levels[i].path) != i) continue;
+      for (const HighscoreEntry& entry : highscores[i]) {
         written = written && std::fprintf(file, "%s;%s;%d\n", entry.levelPath.c_str(), entry.playerName.c_str(),
                                           entry.milliseconds) >= 0;
       }
@@ -170,14 +173,23 @@ bool GameDataStore::save() const {
   return written;
 }
 
+std::size_t GameDataStore::firstLevelWithPath(const std::string& path) const {
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (levels[i].path == path) return i;
+  }
+  return levels.size();
+}
+
 void GameDataStore::fileResult(const HighscoreEntry& entry) {
-  for (std::size_t i = 0; i < levels.size() && i < highscores.size(); ++i) {
-    if (levels[i].path != entry.levelPath) continue;
-    std::vector<HighscoreEntry>& list = highscores[i];
-    list.push_back(entry);
-    std::stable_sort(list.begin(), list.end(), [](const HighscoreEntry& a, const HighscoreEntry& b) {
-      return a.milliseconds < b.milliseconds;
-    });
-    if (list.size() > MAX_HIGHSCORES) list.erase(list.begin() + MAX_HIGHSCORES, list.end());
+  const std::size_t first = firstLevelWithPath(entry.levelPath);
+  if (first >= highscores.size()) return;
+  std::vector<HighscoreEntry>& list = highscores[first];
+  list.push_back(entry);
+  std::stable_sort(list.begin(), list.end(), [](const HighscoreEntry& a, const HighscoreEntry& b) {
+    return a.milliseconds < b.milliseconds;
+  });
+  if (list.size() > MAX_HIGHSCORES) list.erase(list.begin() + MAX_HIGHSCORES, list.end());
+  for (std::size_t i = first + 1; i < levels.size() && i < highscores.size(); ++i) {
+    if (levels[i].path == entry.levelPath) highscores[i] = list;
   }
 }

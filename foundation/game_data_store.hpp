@@ -42,13 +42,16 @@ class GameDataStore {
   // Reads an already opened file; `sourceName` is the path shown in messages.
   void readFrom(std::FILE* file, const std::string& sourceName);
   // Writes the file beside the old one and renames it over it, so that a failed or
-  // interrupted save leaves the previous file intact. Returns false on failure.
+  // interrupted save leaves the previous file intact. A list shared by levels of one path is
+  // written once. Returns false on failure.
   bool save() const;
 
-  // Files a finished race: the record goes into the list of every level with that
-  // path, the list is ordered by time (a new record after an equal stored one) and
-  // cut to the best five.
+  // Files a finished race: levels that share a path share one list, so the record goes
+  // into the list of every level with that path; the list is ordered by time (a new
+  // record after an equal stored one) and cut to the best five.
   void fileResult(const HighscoreEntry& entry);
+  // Index of the first level with this path; levels.size() when there is none.
+  std::size_t firstLevelWithPath(const std::string& path) const;
 
   std::vector<LevelEntry> levels;
   std::vector<std::vector<HighscoreEntry>> highscores;  // same index as `levels`

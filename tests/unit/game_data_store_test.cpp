@@ -167,6 +167,42 @@ TEST(GameDataStore, FilingAResultGoesToEveryLevelWithThatPath) {
   EXPECT_EQ(store.highscores[0].size() + store.highscores[1].size() + store.highscores[2].size(), 7u);
 }
 
+// Two starts and exits, a race, and more: the shared path's list is written once, in the
+// place of its first level, so the file does not grow by itself.
+TEST(GameDataStore, LevelsSharingAPathKeepOneListInTheFileAcrossStartsAndRaces) {
+  TempDir dir;
+  const std::string file = dir.file("gamedata.txt");
+  writeFile(file, readFile(FIXTURES + "duplicate_paths.txt"));
+  const std::string levels = "LEVEL\ndata\\same.txt;Same One;1\ndata\\other.txt;Other;2\ndata\\same.txt;Same Two;3\n";
+  const std::string loaded = levels + "HIGHSCORE\ndata\\same.txt;X;500\ndata\\same.txt;W;300\ndata\\other.txt;Z;700\n";
+
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    GameDataStore store = loadQuietly(file);
+    EXPECT_EQ(names(store.highscores[0]), (std::vector<std::string>{"X", "W"}));
+    EXPECT_EQ(names(store.highscores[2]), (std::vector<std::string>{"X", "W"}));
+    ASSERT_TRUE(store.save());
+    EXPECT_EQ(readFile(file), loaded);
+  }
+
+  {
+    GameDataStore store = loadQuietly(file);
+    store.fileResult(HighscoreEntry("data\\same.txt", "NEW", 400));
+    ASSERT_TRUE(store.save());
+  }
+  EXPECT_EQ(readFile(file), levels + "HIGHSCORE\ndata\\same.txt;W;300\ndata\\same.txt;NEW;400\ndata\\same.txt;X;500\n"
+                                     "data\\other.txt;Z;700\n");
+  GameDataStore store = loadQuietly(file);
+  EXPECT_EQ(names(store.highscores[0]), (std::vector<std::string>{"W", "NEW", "X"}));
+  EXPECT_EQ(names(store.highscores[2]), names(store.highscores[0]));
+
+  // Still the best five, once, however many races follow.
+  for (int race = 0; race < 4; ++race) store.fileResult(HighscoreEntry("data\\same.txt", "R" + std::to_string(race), 100 + race));
+  ASSERT_TRUE(store.save());
+  EXPECT_EQ(readFile(file), levels + "HIGHSCORE\ndata\\same.txt;R0;100\ndata\\same.txt;R1;101\ndata\\same.txt;R2;102\n"
+                                     "data\\same.txt;R3;103\ndata\\same.txt;W;300\ndata\\other.txt;Z;700\n");
+}
+
 TEST(GameDataStore, AllLoadedScoresAreKeptUntilTheFirstRaceKeepsTheBestFive) {
   GameDataStore store = loadQuietly(FIXTURES + "seven_scores.txt");
   ASSERT_EQ(store.highscores.size(), 1u);
