@@ -126,6 +126,9 @@ void LevelReader::read(std::FILE* file, const std::string& sourceName) {
     if (inComment) continue;
 
     if (keyword == "TUNNEL") {
+      // Even a header too broken to read ends the tube before it: its points must not
+      // run on into the next ones without a gap or gates.
+      closeTunnel();
       TunnelHeader next;
       std::string color, texture;
       if (!readInt(tokens, next.subdivisionPasses) || !tokens.next(color) || !readFloat(tokens, next.lumFactor) ||
@@ -136,7 +139,6 @@ void LevelReader::read(std::FILE* file, const std::string& sourceName) {
       next.colorText = withoutLineFeed(color);
       next.textureFile = withoutLineFeed(texture);
       tokens.rest(next.name);  // a header without a name names an unnamed tunnel
-      closeTunnel();
       header = next;
       std::cout << "Neuer Tunnel Gefunden: " << header.name << std::endl;
     } else if (keyword == "T:") {

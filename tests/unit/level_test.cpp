@@ -152,6 +152,24 @@ TEST(LevelReader, LinesWithoutTheirFieldsAreSkippedWithFileAndLine) {
   EXPECT_EQ(reader.headers[1].subdivisionPasses, 2147483647) << "huge counts saturate";
 }
 
+TEST(LevelReader, MalformedHeaderStillClosesTheTunnelInProgress) {
+  RecordingReader reader;
+  const std::string file = LEVELS + "malformed_header.txt";
+  const std::string out = reader.readFile(file);
+  EXPECT_NE(out.find("Fehlerhafte Zeile in " + file + ", Zeile 4, uebersprungen\n"), std::string::npos) << out;
+  // The points after the broken header are a tube of their own, not an extension of the
+  // first one; the skipped header changes no values.
+  ASSERT_EQ(reader.tunnels.size(), 3u);
+  ASSERT_EQ(reader.tunnels[0].size(), 2u);
+  EXPECT_EQ(reader.tunnels[0][1].z, 10.0f);
+  ASSERT_EQ(reader.tunnels[1].size(), 2u);
+  EXPECT_EQ(reader.tunnels[1][0].z, 30.0f);
+  EXPECT_EQ(reader.headers[1].name, "First");
+  EXPECT_EQ(reader.headers[1].colorText, "ff8000");
+  ASSERT_EQ(reader.tunnels[2].size(), 1u);
+  EXPECT_EQ(reader.headers[2].name, "Third");
+}
+
 TEST(LevelReader, OverlongLinesAreCutAndContinueAsTheNextLine) {
   char path[] = "/tmp/sf_level_XXXXXX";
   const int fd = mkstemp(path);
