@@ -4,6 +4,7 @@
 
 #include <GL/glew.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -12,6 +13,7 @@
 #include "app/messages.hpp"
 #include "app/race_setup.hpp"
 #include "foundation/debug_switches.hpp"
+#include "foundation/game_data_store.hpp"
 #include "objects/raumschiff.hpp"
 #include "platform/window.hpp"
 #include "render/shader_library.hpp"
@@ -19,14 +21,16 @@
 #include "ui/game_menus.hpp"
 #include "ui/menu.hpp"
 
-std::string clockText(float seconds) {
-  if (!(seconds > 0.0f)) seconds = 0.0f;
-  const unsigned whole = static_cast<unsigned>(std::floor(seconds));
-  const unsigned hundredths = static_cast<unsigned>(std::floor(seconds * 100.0)) % 100u;
-  char text[32];
-  std::snprintf(text, sizeof text, "%02u:%02u.%02u", whole / 60u, whole % 60u, hundredths);
-  return text;
+// The one place a race time is rounded: to the nearest millisecond, which a float of
+// race seconds holds to well under a millisecond (0.29f is 0.28999999...). The clock,
+// the finish menu and the highscore list all truncate these milliseconds the same way.
+int raceMilliseconds(float seconds) {
+  if (!(seconds > 0.0f)) return 0;
+  const double milliseconds = std::round(static_cast<double>(seconds) * 1000.0);
+  return milliseconds >= INT_MAX ? INT_MAX : static_cast<int>(milliseconds);
 }
+
+std::string clockText(float seconds) { return formatRaceTime(raceMilliseconds(seconds)); }
 
 const char* countdownDigit(double elapsed) {
   if (elapsed < 2.0) return "3";

@@ -6,7 +6,11 @@
 void drawHud();
 void drawScreenOverlay();
 
-// "mm:ss.hh" of a race time in seconds, each part truncated towards zero.
+// "mm:ss.hh" of a race time in seconds: the time text of its raceMilliseconds, so the
+// clock, the finish menu and the highscore list never differ by a hundredth.
 std::string clockText(float seconds);
+// A race time in whole milliseconds (nearest), as filed in the highscore list; 0 for
+// times not above 0.
+int raceMilliseconds(float seconds);
 // The countdown digit for e seconds after the race was built ("" from 6 s on).
 const char* countdownDigit(double elapsed);

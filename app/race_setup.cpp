@@ -6,6 +6,7 @@
 
 #include "app/application.hpp"
 #include "app/game_flow.hpp"
+#include "app/hud.hpp"
 #include "app/physics_world.hpp"
 #include "foundation/frame_context.hpp"
 #include "objects/engine_particles.hpp"
@@ -161,6 +162,5 @@ int levelCount() { return app.gameData ? static_cast<int>(app.gameData->levels.s
 void fileRaceResult() {
   if (!race.level) return;
   const std::string name = app.finishMenu->nameBox.text();
-  const int milliseconds = static_cast<int>(flow.raceTime * 1000.0f);
-  app.gameData->fileResult(HighscoreEntry(race.level->path, name, milliseconds));
+  app.gameData->fileResult(HighscoreEntry(race.level->path, name, raceMilliseconds(flow.raceTime)));
 }

@@ -35,6 +35,7 @@
 
 #include "app/application.hpp"
 #include "app/game_flow.hpp"
+#include "app/hud.hpp"
 #include "app/race_setup.hpp"
 #include "autopilot.hpp"
 #include "game_process.hpp"
@@ -270,7 +271,7 @@ TEST_P(AutopilotRace, FinishesFromTheMainMenuAndFilesTheTime) {
   EXPECT_FALSE(raceExists());
   // The clock is the test's: the race lasted exactly its frames (float time stamps).
   EXPECT_NEAR(flow.raceTime, frames * kFrame, 1e-3) << frames << " frames";
-  const int milliseconds = static_cast<int>(flow.raceTime * 1000.0f);
+  const int milliseconds = raceMilliseconds(flow.raceTime);
   EXPECT_NEAR(milliseconds, frames * 100, 1);
 
   // Shutdown writes the file: the time stands among the level's best five, in order,

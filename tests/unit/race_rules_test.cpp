@@ -6,6 +6,7 @@
 #include "app/keyboard.hpp"
 #include "app/messages.hpp"
 #include "app/scene_pass.hpp"
+#include "foundation/game_data_store.hpp"
 #include "foundation/debug_switches.hpp"
 #include "platform/key_codes.hpp"
 
@@ -69,6 +70,25 @@ TEST(HudTexts, ClockAndCountdown) {
   EXPECT_STREQ(countdownDigit(2.0), "2");
   EXPECT_STREQ(countdownDigit(5.99), "1");
   EXPECT_STREQ(countdownDigit(6.0), "");
+}
+
+// The clock, the finish menu (which shows the clock text) and the highscore list show one
+// time: times on the edge of a hundredth, where float seconds and decimal hundredths disagree.
+TEST(HudTexts, ClockAndFiledTimeAgreeOnTheHundredth) {
+  struct Case {
+    float seconds;
+    int milliseconds;
+    const char* text;
+  } cases[] = {{12.345f, 12345, "00:12.34"}, {0.005f, 5, "00:00.00"},     {59.995f, 59995, "00:59.99"},
+               {0.29f, 290, "00:00.29"},     {0.01f, 10, "00:00.01"},     {83.47f, 83470, "01:23.47"},
+               {119.99f, 119990, "01:59.99"}, {3600.0f, 3600000, "60:00.00"}, {0.0f, 0, "00:00.00"},
+               {-0.5f, 0, "00:00.00"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_EQ(raceMilliseconds(c.seconds), c.milliseconds);
+    EXPECT_EQ(clockText(c.seconds), c.text);
+    EXPECT_EQ(HighscoreEntry("level", "ACE", raceMilliseconds(c.seconds)).timeText, clockText(c.seconds));
+  }
 }
 
 TEST(DebugSwitchMessages, FollowTheNewValue) {
