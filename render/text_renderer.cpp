@@ -129,6 +129,10 @@ int TextRenderer::drawText(const char* text, int x, int y, const float* color, b
 
   Matrix4 pen = Matrix4::translate(Matrix4(), Vector3{static_cast<float>(x), static_cast<float>(y), 0.0f});
   int advance = 0;
+  // The quads come from client memory: they need the default vertex array and no array
+  // buffer, whatever earlier drawing left bound.
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 
   for (const char* p = text; *p != '\0'; ++p) {
     const unsigned char byte = static_cast<unsigned char>(*p);

@@ -52,6 +52,9 @@ void Control::drawPicture(const Matrix4& model, int texture, const float* texCoo
   glBindTexture(GL_TEXTURE_2D, texture == -1 ? 0 : static_cast<GLuint>(texture));
   glUniform1i(textureLocation, 0);
 
+  // The quad comes from client memory: no vertex array object, no array buffer.
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
   glEnableVertexAttribArray(vertexLocation);
   glEnableVertexAttribArray(uvLocation);
   glVertexAttribPointer(vertexLocation, 2, GL_FLOAT, GL_FALSE, 0, unitQuad);

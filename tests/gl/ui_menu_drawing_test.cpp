@@ -160,6 +160,57 @@ TEST_F(MenuDrawing, SelectedMainMenuButtonSlidesRightShowingItsOnPicture) {
   EXPECT_EQ(crop(moved, secondRow), crop(pictureAlone(timeattack.onTexture, 242, 433, 747, 167), secondRow));
 }
 
+// Earlier drawing may leave a vertex array object or an array buffer bound, each full of
+// other data: the menu's pictures and texts, drawn from client memory, must look the same.
+TEST_F(MenuDrawing, LeftoverVertexArrayAndArrayBufferDoNotChangeTheMenu) {
+  FinishMenu menu(pictureProgram(), textProgram());
+  menu.setTime("01:23.47");
+  for (char c : std::string("ACE")) menu.nameBox.addChar(c);
+  Screen screen;
+  auto draw = [&]() {
+    screen.clear();
+    menu.drawText(true);  // panels, pictures, texts and the name box
+    return screen.pixels();
+  };
+  draw();  // the centred texts learn their widths
+  const std::vector<unsigned char> clean = draw();
+  ASSERT_TRUE(anyLit(clean, Rect{300, 322, 720, 350}));
+  ASSERT_TRUE(anyLit(clean, Rect{300, 432, 720, 455}));
+
+  std::vector<float> junk(4096);
+  for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<float>((i * 37) % 11) * 90.0f - 400.0f;
+  GLuint vertexArray = 0, buffer = 0;
+  glGenVertexArrays(1, &vertexArray);
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(junk.size() * sizeof(float)), junk.data(), GL_STATIC_DRAW);
+  glBindVertexArray(vertexArray);
+  for (GLuint attribute = 0; attribute < 4; ++attribute) {
+    glVertexAttribPointer(attribute, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(attribute);
+  }
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+  struct Case {
+    const char* left;
+    bool vertexArray, arrayBuffer;
+  };
+  for (const Case& c : {Case{"vertex array", true, false}, Case{"array buffer", false, true}, Case{"both", true, true}}) {
+    SCOPED_TRACE(c.left);
+    glBindVertexArray(c.vertexArray ? vertexArray : 0);
+    glBindBuffer(GL_ARRAY_BUFFER, c.arrayBuffer ? buffer : 0);
+    const std::vector<unsigned char> drawn = draw();
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    EXPECT_TRUE(drawn == clean);
+  }
+  glDeleteVertexArrays(1, &vertexArray);
+  glDeleteBuffers(1, &buffer);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+}
+
 TEST_F(MenuDrawing, CentredTextIsCentredFromTheSecondDrawOn) {
   TextRenderer font;
   font.init(textProgram(), 24, "data\\EUR_E__B_sfm.ttf");
