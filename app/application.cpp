@@ -13,6 +13,7 @@
 #include "app/keyboard.hpp"
 #include "foundation/frame_context.hpp"
 #include "platform/key_codes.hpp"
+#include "platform/quit_signals.hpp"
 #include "platform/window.hpp"
 #include "render/shader_library.hpp"
 
@@ -32,7 +33,9 @@ void handleQuitRequest() {
   const bool alt = platform::getKey(keys::LALT) == KEY_PRESS;
   const bool ctrl = platform::getKey(keys::LCTRL) == KEY_PRESS;
   const bool keys = esc && alt && ctrl;
-  if (!keys && platform::getWindowParam(platform::OPENED) != 0) return;
+  // A desktop logout or a terminal's Ctrl+C asks as the keys do, so the game saves and
+  // shuts down in order.
+  if (!keys && !platform::quitSignalled() && platform::getWindowParam(platform::OPENED) != 0) return;
   switch (flow.gameState) {
     case GameState::MainMenu:
     case GameState::Credits:
@@ -102,6 +105,7 @@ int startUp(int argc, char** argv) {
   platform::WindowSpec spec;
   spec.mode = fullscreenRequested(argc, argv) ? platform::WindowMode::Fullscreen : platform::WindowMode::Windowed;
 
+  platform::catchQuitSignals();
   app.gameData = std::make_unique<GameDataStore>();
 
   platform::init();

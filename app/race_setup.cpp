@@ -163,4 +163,7 @@ void fileRaceResult() {
   if (!race.level) return;
   const std::string name = app.finishMenu->nameBox.text();
   app.gameData->fileResult(HighscoreEntry(race.level->path, name, raceMilliseconds(flow.raceTime)));
+  // On disk at once: a session that ends any other way than through the quit keys
+  // (a crash, a kill, a power cut) keeps its times.
+  app.gameData->save();
 }

@@ -53,5 +53,5 @@ bool raceExists();
 
 // Number of levels in the game data store's list.
 int levelCount();
-// Files the finished race's time among the level's highscores.
+// Files the finished race's time among the level's highscores and writes the game data file.
 void fileRaceResult();

@@ -1,5 +1,6 @@
 // The game data file: the list of levels the game offers and the best five times
-// per level, read once at start-up, extended by finished races, written back at exit.
+// per level, read once at start-up, extended by finished races, written after each filed
+// time and at exit.
 #pragma once
 
 #include <cstdio>
