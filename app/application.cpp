@@ -15,6 +15,7 @@
 #include "platform/key_codes.hpp"
 #include "platform/quit_signals.hpp"
 #include "platform/window.hpp"
+#include "render/pass_timer.hpp"
 #include "render/shader_library.hpp"
 
 AppObjects app;
@@ -168,6 +169,7 @@ void mainLoopPass() {
   platform::setFrameRateLimit(frameRateLimit(flow.gameState));
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   frameDriver();
+  PassTimer::mark("swap");
   platform::swapBuffers();
   pollKeys();
   pauseOnFocusLoss();

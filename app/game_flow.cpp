@@ -14,6 +14,7 @@
 #include "foundation/debug_switches.hpp"
 #include "foundation/frame_context.hpp"
 #include "platform/window.hpp"
+#include "render/pass_timer.hpp"
 
 FlowVariables flow;
 
@@ -64,6 +65,7 @@ void frameRateMessage() {
 }
 
 void raceWork(double now) {
+  PassTimer::mark("race step");
   updateShip();
   frame.frameDelta = now - flow.lastFrameTime;
   if (flow.gameState == GameState::Racing || flow.gameState == GameState::EnterName ||
@@ -72,6 +74,7 @@ void raceWork(double now) {
   }
   if (!flow.cameraFrozen) chaseCamera();
   scenePass();
+  PassTimer::mark("HUD");
   physicsDebugDraw();
   drawHud();
   flow.lastFrameTime = now;
@@ -80,9 +83,11 @@ void raceWork(double now) {
 void setUpRace() {
   flow.cameraFrozen = false;
   flow.resultDiscarded = false;
+  PassTimer::mark("setup: physics world");
   buildPhysicsWorld();
   buildRaceObjects();
   initRaceFonts();
+  PassTimer::mark("setup: rest of the frame");
   if (!race.ship) {
     // A level without a tunnel (or without the ship's model) cannot be raced.
     std::printf("Rennen kann nicht starten: kein Tunnel oder kein Schiff in %s\n",

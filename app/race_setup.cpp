@@ -16,6 +16,7 @@
 #include "render/glow_filter.hpp"
 #include "render/hdr_controller.hpp"
 #include "render/motion_blur.hpp"
+#include "render/pass_timer.hpp"
 #include "render/shader_library.hpp"
 #include "render/view_frustum.hpp"
 #include "track/level.hpp"
@@ -75,6 +76,7 @@ void deleteAndClear(T*& object) {
 bool raceExists() { return race.level != nullptr; }
 
 void buildRaceObjects() {
+  PassTimer::mark("setup: post buffers");
   race.viewFrustum = new ViewFrustum();
   race.viewFrustum->setShape(65.0f, 1.3333334f, 2.0f, 200.0f);
   race.hdr = new HDRcontroller();
@@ -85,16 +87,20 @@ void buildRaceObjects() {
   race.motionBlur->init(1024, 768, program(ShaderSlot::FbCopy));
   race.motionBlur->program = program(ShaderSlot::MotionBlur);
 
+  PassTimer::mark("setup: level file");
   race.level = new Level();
   race.level->load(app.gameData->levels[flow.levelIndex].path);
+  PassTimer::mark("setup: tubes");
   for (StreamTunnel* tunnel : race.level->tunnels) {
     tunnel->LoadBO();
     tunnel->program = program(ShaderSlot::StreamShader);
     race.tunnelDrawables.push_back(tunnel);
   }
 
+  PassTimer::mark("setup: ship");
   if (!race.level->tunnels.empty()) buildShip(*race.level->tunnels.front());
 
+  PassTimer::mark("setup: skybox, shield");
   race.skybox = loadModelFile("data\\skybox.txt", program(ShaderSlot::Skybox), program(ShaderSlot::Skybox));
   race.shieldModel =
       loadModelFile("data\\schutzschild.txt", program(ShaderSlot::GlowMask), program(ShaderSlot::Shield));
@@ -102,9 +108,11 @@ void buildRaceObjects() {
     race.shield = new Shield(*race.shieldModel);
     race.shield->program = program(ShaderSlot::Shield);
   }
+  PassTimer::mark("setup: particles");
   race.leftParticles = makeParticles(-0.0f);
   race.rightParticles = makeParticles(0.0f);
 
+  PassTimer::mark("setup: sound, music");
   SoundController& sound = *app.sound;
   sound.resetEngine();
   sound.speedScale = 35.0f;
@@ -117,6 +125,7 @@ void buildRaceObjects() {
 }
 
 void initRaceFonts() {
+  PassTimer::mark("setup: fonts");
   const GLuint text = program(ShaderSlot::Text);
   raceFonts.energyFont.init(text, 64, "data\\font.ttf");
   raceFonts.timeFont.init(text, 40, "data\\font.ttf");

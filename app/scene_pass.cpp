@@ -25,6 +25,7 @@
 #include "render/glow_filter.hpp"
 #include "render/hdr_controller.hpp"
 #include "render/motion_blur.hpp"
+#include "render/pass_timer.hpp"
 #include "render/shader_library.hpp"
 #include "render/view_frustum.hpp"
 #include "track/level.hpp"
@@ -127,6 +128,7 @@ void scenePass() {
   HDRcontroller& hdr = *race.hdr;
   GlowFilter& glow = *race.glow;
 
+  PassTimer::mark("scene clear");
   app.sound->update();
   glow.glowObjects.clear();
   clearTarget(hdr);
@@ -136,10 +138,13 @@ void scenePass() {
   const Vector4 shipPosition = Matrix4::transform(ship.transform, Vector4{0.0f, 0.0f, 0.0f, 1.0f});
   const Lights lights = nearestLights(Vector3{shipPosition.x, shipPosition.y, shipPosition.z}, level.sunPositions);
 
+  PassTimer::mark("skybox");
   if (race.skybox) race.skybox->draw(frame.view, frame.projection, lights);
   race.viewFrustum->update(frame.view);
+  PassTimer::mark("ship");
   ship.draw(frame.view, frame.projection, lights);
 
+  PassTimer::mark("suns, obstacles, boxes");
   CullCount count;
   drawCulled(level.suns, lights, count);
   drawCulled(level.obstacles, lights, count);
@@ -152,29 +157,36 @@ void scenePass() {
 
   gameOverTest();
 
+  PassTimer::mark("shield");
   if (race.shield) {
     race.shieldModel->transform = ship.transform;
     race.shield->draw(frame.view, frame.projection, lights);
   }
+  PassTimer::mark("particles");
   drawExhaust(race.leftParticles, ship.leftAxis, ship.leftEngine);
   drawExhaust(race.rightParticles, ship.rightAxis, ship.rightEngine);
   scene.unbind();
 
   if (!debugSwitches.hdrOff) {
+    PassTimer::mark("glow: scene copy");
     clearTarget(*glow.sourceB);
     scene.copyTo(glow.sourceB, true);
     glow.render(lights, race.tunnelDrawables);
   }
 
+  PassTimer::mark("tubes");
   scene.bind();
   for (StreamTunnel* tunnel : level.tunnels) tunnel->draw(frame.view, frame.projection, lights);
   scene.unbind();
 
   if (debugSwitches.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   if (debugSwitches.motionBlurOff) {
+    PassTimer::mark("scene copy");
     scene.copyTo(debugSwitches.hdrOff ? nullptr : &hdr, true);
   } else {
+    PassTimer::mark("tube depth");
     tunnelDepthPass();
+    PassTimer::mark("motion blur");
     frame.viewProjectionInverse =
         Matrix4::multiply(Matrix4::inverse(frame.projection), Matrix4::inverse(frame.view));
     scene.resolve(&hdr);
@@ -183,6 +195,7 @@ void scenePass() {
   if (!debugSwitches.hdrOff) {
     hdr.toneMap(glow.result->colorTexture, static_cast<float>(frame.frameDelta));
   } else if (!debugSwitches.motionBlurOff) {
+    PassTimer::mark("HDR copy");
     hdr.copyTo(nullptr, true);
   }
   if (debugSwitches.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);

@@ -14,6 +14,7 @@
 #include "app/game_flow.hpp"
 #include "app/race_setup.hpp"
 #include "foundation/host_path.hpp"
+#include "render/pass_timer.hpp"
 #include "track/level_reader.hpp"
 
 namespace bench {
@@ -90,17 +91,20 @@ int longestLevel(double* courseLength, std::string* name) {
   return best;
 }
 
-double startRace(platform::TestBackend& clock, int level) {
+double startRace(platform::TestBackend& clock, int level, PassTimer* setupTimer) {
   flow = FlowVariables();
   flow.levelIndex = level;
   flow.gameState = GameState::Loading;
   mainLoopPass();  // the loading picture
   clock.advance(1.0 / 60.0);
   glFinish();
+  PassTimer::install(setupTimer);
   const double before = wallSeconds();
   mainLoopPass();  // builds the whole race
   glFinish();
   const double setup = wallSeconds() - before;
+  PassTimer::install(nullptr);
+  if (setupTimer) setupTimer->finish();
   clock.advance(6.01);
   mainLoopPass();  // the countdown is over
   return setup;

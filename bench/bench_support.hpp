@@ -9,6 +9,8 @@
 
 #include "platform/test_platform.hpp"
 
+class PassTimer;
+
 namespace bench {
 
 // Moves to the runtime directory (when not started there), sends the game's console
@@ -24,7 +26,8 @@ int longestLevel(double* courseLength, std::string* name);
 
 // Builds a race on `level` through the game's own Loading and RaceSetup frames and
 // runs the countdown out; returns the seconds the setup frame took (glFinish included).
-double startRace(platform::TestBackend& clock, int level);
+// With `setupTimer` given, that timer sees the setup frame's stages.
+double startRace(platform::TestBackend& clock, int level, PassTimer* setupTimer = nullptr);
 
 // Ends the race through the game's own teardown (as the pause menu's "mainmenu" does).
 void endRace(platform::TestBackend& clock);

@@ -2,8 +2,11 @@
 // against a bare frame (clear and swap only) measured in the same run. The test
 // autopilot flies; each route flies the same opening of the course from a fresh race,
 // so the routes see the same scenes. The game's clock advances 1/60 s a frame; the
-// wall clock is read after glFinish.
-// Usage: frame_time_bench [--frames N] [--warmup N] [--level INDEX] [--log]
+// wall clock is read after glFinish. After its timed frames each route flies on for
+// a few frames with the pass timer installed, which finishes the GL work at every pass
+// boundary: the breakdown shows what each pass costs on its own (GL_TIME_ELAPSED and
+// the wall clock), the timed frames what the whole frame costs when the passes overlap.
+// Usage: frame_time_bench [--frames N] [--warmup N] [--breakdown N] [--route INDEX] [--level INDEX] [--log]
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include "foundation/debug_switches.hpp"
 #include "objects/raumschiff.hpp"
 #include "platform/window.hpp"
+#include "render/pass_timer.hpp"
 #include "tests/support/autopilot.hpp"
 
 namespace {
@@ -76,6 +80,18 @@ int argument(int argc, char** argv, const char* name, int fallback) {
   return fallback;
 }
 
+void printBreakdown(std::FILE* out, const char* title, const PassTimer& timer, int frames) {
+  std::fprintf(out, "%s, ms per frame over %d frames (GL time elapsed / wall clock):\n", title, frames);
+  double glSum = 0.0, wallSum = 0.0;
+  for (const PassTimer::Pass& pass : timer.passes()) {
+    const double gl = pass.glMs / frames, wall = pass.wallMs / frames;
+    glSum += gl;
+    wallSum += wall;
+    std::fprintf(out, "  %-24s %8.2f %8.2f\n", pass.name.c_str(), gl, wall);
+  }
+  std::fprintf(out, "  %-24s %8.2f %8.2f\n", "sum", glSum, wallSum);
+}
+
 bool flag(int argc, char** argv, const char* name) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], name) == 0) return true;
@@ -88,6 +104,8 @@ bool flag(int argc, char** argv, const char* name) {
 int main(int argc, char** argv) {
   const int frames = argument(argc, argv, "--frames", 300);
   const int warmup = argument(argc, argv, "--warmup", 30);
+  const int breakdownFrames = argument(argc, argv, "--breakdown", 30);
+  const int onlyRoute = argument(argc, argv, "--route", -1);
   std::FILE* out = bench::prepareRun(flag(argc, argv, "--log"));
   platform::TestBackend& clock = bench::startGame();
 
@@ -113,14 +131,23 @@ int main(int argc, char** argv) {
   std::vector<double> setupMs;
   std::vector<double> bareMs;
   struct Result {
+    const char* name;
     Figures race;
     float distance;
     const char* ending;
   };
   std::vector<Result> results;
   for (const Route& route : kRoutes) {
+    if (onlyRoute >= 0 && &route != &kRoutes[onlyRoute % 4]) continue;
     debugSwitches.motionBlurOff = route.motionBlurOff;
     debugSwitches.hdrOff = route.hdrOff;
+    // The setup stages of the first race; the timed setups run without the timer.
+    if (results.empty()) {
+      PassTimer setupTimer;
+      bench::startRace(clock, level, &setupTimer);
+      printBreakdown(out, "race setup (an extra, untimed race)", setupTimer, 1);
+      bench::endRace(clock);
+    }
     setupMs.push_back(1000.0 * bench::startRace(clock, level));
     if (!raceExists() || !race.ship) {
       std::fprintf(stderr, "the race on \"%s\" could not be built\n", levelName.c_str());
@@ -138,6 +165,17 @@ int main(int argc, char** argv) {
       // Where the game polls the held keys, after the swap.
       if (flow.gameState == GameState::Racing) pilot.steer(*race.ship);
     }
+    PassTimer breakdown;
+    PassTimer::install(&breakdown);
+    int measured = 0;
+    for (; measured < breakdownFrames && flow.gameState == GameState::Racing; ++measured) {
+      clock.advance(1.0 / 60.0);
+      mainLoopPass();
+      breakdown.finish();
+      pilot.steer(*race.ship);
+    }
+    PassTimer::install(nullptr);
+    if (measured > 0) printBreakdown(out, route.name, breakdown, measured);
     const char* ending = flow.gameState == GameState::Racing      ? "racing"
                          : flow.gameState == GameState::GameOver  ? "game over"
                          : flow.gameState == GameState::EnterName ? "finished"
@@ -148,7 +186,7 @@ int main(int argc, char** argv) {
     // Bare frames after every route, so that the reference spans the whole run.
     const std::vector<double> bare = bareFrames(frames);
     bareMs.insert(bareMs.end(), bare.begin(), bare.end());
-    results.push_back({figures(raceMs), distance, ending});
+    results.push_back({route.name, figures(raceMs), distance, ending});
   }
 
   // Every figure is set against the median bare frame of the whole run: bare frames are
@@ -161,7 +199,7 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < results.size(); ++i) {
     const Result& r = results[i];
     std::fprintf(out, "%-26s %8.2f %8.2f %8.2f   %6.0f %6.0f %6.0f   (ship %s, %.0f units along the course)\n",
-                 kRoutes[i].name, r.race.median, r.race.p95, r.race.p99, r.race.median / bare.median,
+                 r.name, r.race.median, r.race.p95, r.race.p99, r.race.median / bare.median,
                  r.race.p95 / bare.median, r.race.p99 / bare.median, r.ending, r.distance);
   }
   const Figures setup = figures(setupMs);

@@ -71,7 +71,13 @@ void main() {
   // stretch of the shell brightly, not the whole ship.
   vec3 direction = dot(shellPosition, shellPosition) > 1e-8 ? normalize(shellPosition) : vec3(0.0, 0.0, 1.0);
   float dark = 1.0;
-  for (int i = 0; i < 30; ++i) {
+  // Expired hits light nothing (a factor of exactly 1), and the shield keeps its hits
+  // oldest first, so a shell without a live hit skips the loop. Both are loops, not
+  // ifs: a software rasterizer runs both sides of an if for every pixel but leaves a
+  // loop as soon as no pixel is still in it.
+  int first = 0;
+  while (first < 30 && collisionIntense[first] <= 0.0) ++first;
+  for (int i = first; i < 30; ++i) {
     dark *= 1.0 - hitLight(direction, collisionPoints[i], collisionIntense[i]);
   }
   float hit = 1.0 - dark;

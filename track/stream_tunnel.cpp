@@ -228,6 +228,11 @@ void StreamTunnel::drawGlow(const Matrix4& cameraMatrix, const Matrix4& projecti
 
 void StreamTunnel::draw(bool glowPass, bool depthMask) {
   if (!loaded) return;
+  // The depth pass adds a colour of zero: with additive blending only the depth it
+  // writes counts, so colour writes are switched off and the shading is never run.
+  // Without blending (transparency off) its zeros replace the colour, as they always did.
+  const bool depthOnly = depthMask && !glowPass && !debugSwitches.transparencyOff;
+  if (depthOnly) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   // Attribute settings must not land in a vertex array object another drawer left bound.
   glBindVertexArray(0);
   glUseProgram(program);
@@ -257,6 +262,7 @@ void StreamTunnel::draw(bool glowPass, bool depthMask) {
   }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glUseProgram(0);
+  if (depthOnly) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void StreamTunnel::drawNet(bool glowPass) {

@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -293,3 +294,48 @@ TEST_F(StreamTunnelGL, DefaultTextureIsLoadedOnceWhenTheHeaderNamesNone) {
 }
 
 }  // namespace
+
+// The scene pass's depth pass as it draws it: additive, face culling off, depth test on.
+// Its shader adds a colour of zero, so the colour must stay exactly as the main pass left
+// it, and the depth must be what the same draw lays down with transparency off.
+TEST_F(StreamTunnelGL, DepthPassLeavesTheColourAndWritesTheTubesDepth) {
+  auto depthPass = [&](std::vector<unsigned char>& colour, std::vector<float>& depth) {
+    render(false);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    if (!debugSwitches.transparencyOff) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE);
+    }
+    tunnel->draw(false, true);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glFinish();
+    colour.assign(WIDTH * HEIGHT * 4, 0);
+    depth.assign(WIDTH * HEIGHT, 0.0f);
+    glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, colour.data());
+    glReadPixels(0, 0, WIDTH, HEIGHT, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+  };
+  tunnel->camera = camera;
+  tunnel->projection = projection;
+  const std::vector<unsigned char> mainPass = render(false);
+  std::vector<unsigned char> colour;
+  std::vector<float> depth;
+  depthPass(colour, depth);
+  GLboolean writes[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
+  glGetBooleanv(GL_COLOR_WRITEMASK, writes);
+  EXPECT_TRUE(writes[0] && writes[1] && writes[2] && writes[3]) << "colour writes are on again";
+
+  debugSwitches.transparencyOff = true;
+  std::vector<unsigned char> opaqueColour;
+  std::vector<float> opaqueDepth;
+  depthPass(opaqueColour, opaqueDepth);
+  glDisable(GL_CULL_FACE);
+
+  EXPECT_TRUE(colour == mainPass) << "the depth pass added something";
+  EXPECT_TRUE(depth == opaqueDepth) << "the depth differs from the depth the tubes lay down";
+  EXPECT_LT(*std::min_element(depth.begin(), depth.end()), 1.0f);
+  EXPECT_LT(std::count(depth.begin(), depth.end(), 1.0f), WIDTH * HEIGHT / 10) << "the tube covers the view";
+  // Without blending the depth pass's zeros replace the tubes' colour, as they always did.
+  EXPECT_LT(count(opaqueColour).surface, WIDTH * HEIGHT / 100);
+}

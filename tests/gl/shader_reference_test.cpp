@@ -1,0 +1,208 @@
+// The cheaper shaders against the ones they replaced: the same object drawn with the
+// game's program and with the earlier source (tests/fixtures/shaders_before) into a
+// 32-bit float target must give the same picture, bit for bit or within the stated
+// tolerance where only the order of floating-point operations changed.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gl_context.hpp"
+#include "objects/shield.hpp"
+#include "render/model.hpp"
+#include "render/shader_library.hpp"
+
+namespace {
+
+constexpr int WIDTH = 1024;
+constexpr int HEIGHT = 768;
+
+// A program from the game's vertex shader and an earlier fragment shader, with the
+// scene programs' two outputs.
+GLuint referenceProgram(const std::string& vertex, const std::string& fragmentBefore) {
+  auto record = std::make_unique<ShaderProgram>();
+  testing::internal::CaptureStdout();
+  record->vertexShader = compileShaderFile(vertex, GL_VERTEX_SHADER);
+  record->fragmentShader =
+      compileShaderFile(std::string(SF_FIXTURES_DIR) + "/shaders_before/" + fragmentBefore, GL_FRAGMENT_SHADER);
+  linkShaderProgram(*record, {"fragColor", "mbControll"});
+  testing::internal::GetCapturedStdout();
+  return record->program;
+}
+
+// A float colour target with depth, the size of the screen, both outputs attached.
+class FloatTarget {
+ public:
+  FloatTarget() {
+    glGenTextures(2, colour_);
+    for (GLuint texture : colour_) {
+      glBindTexture(GL_TEXTURE_2D, texture);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, WIDTH, HEIGHT, 0, GL_RGBA, GL_FLOAT, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    }
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, WIDTH, HEIGHT);
+    glGenFramebuffers(1, &frameBuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_[0], 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, colour_[1], 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  ~FloatTarget() {
+    glDeleteFramebuffers(1, &frameBuffer_);
+    glDeleteRenderbuffers(1, &depth_);
+    glDeleteTextures(2, colour_);
+  }
+  bool complete() {
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return ok;
+  }
+  void begin() {
+    static const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+    glDrawBuffers(2, both);
+    glViewport(0, 0, WIDTH, HEIGHT);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  // Both outputs, one after the other, row by row.
+  std::vector<float> end() {
+    glFinish();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDrawBuffer(GL_BACK);
+    std::vector<float> pixels(static_cast<std::size_t>(WIDTH) * HEIGHT * 8);
+    for (int i = 0; i < 2; ++i) {
+      glBindTexture(GL_TEXTURE_2D, colour_[i]);
+      glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, pixels.data() + static_cast<std::size_t>(i) * WIDTH * HEIGHT * 4);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return pixels;
+  }
+
+ private:
+  GLuint frameBuffer_ = 0;
+  GLuint colour_[2] = {0, 0};
+  GLuint depth_ = 0;
+};
+
+struct Difference {
+  float largest = 0.0f;  // largest absolute difference of a channel
+  int differing = 0;     // channels that differ at all
+  int lit = 0;           // channels of the new picture above 0.01
+};
+
+Difference compare(const std::vector<float>& now, const std::vector<float>& before) {
+  Difference d;
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    const float delta = std::fabs(now[i] - before[i]);
+    if (!(delta == 0.0f)) ++d.differing;
+    d.largest = std::max(d.largest, std::isnan(delta) ? 1e30f : delta);
+    d.lit += now[i] > 0.01f;
+  }
+  return d;
+}
+
+class ShaderReference : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    testsupport::glContext();
+    ShaderLibrary::loadAll();
+  }
+  static void TearDownTestSuite() { ShaderLibrary::releaseAll(); }
+
+  // Sets the program of every sub-object (the vertex arrays hold attribute locations,
+  // which both programs must share).
+  static void useProgram(Model& model, GLuint program) {
+    model.mainProgram = program;
+    std::vector<SubObject*> open;
+    for (auto& root : model.roots) open.push_back(root.get());
+    while (!open.empty()) {
+      SubObject* sub = open.back();
+      open.pop_back();
+      sub->mainProgram = static_cast<GLint>(program);
+      for (auto& child : sub->children) open.push_back(child.get());
+    }
+  }
+
+  static void expectSameAttributes(GLuint a, GLuint b) {
+    for (const char* name : {"vertex", "normal", "tangent", "texCoord"}) {
+      EXPECT_EQ(glGetAttribLocation(a, name), glGetAttribLocation(b, name)) << name;
+    }
+  }
+
+  Matrix4 projection = Matrix4::perspective(60.0f, 1.3333334f, 2.0f, 200.0f);
+};
+
+// The shield as the chase camera sees it, with sets of wall contacts: none, fresh ones
+// among expired ones in any order, and all thirty live. Expired hits multiply by exactly
+// one in the old loop, so skipping them changes nothing.
+TEST_F(ShaderReference, ShieldDrawsTheSamePictureWithAndWithoutLiveHits) {
+  std::unique_ptr<Model> shell(loadModelFile("data\\schutzschild.txt",
+                                             ShaderLibrary::program(ShaderSlot::GlowMask)->program,
+                                             ShaderLibrary::program(ShaderSlot::Shield)->program));
+  ASSERT_TRUE(shell) << "the shell model is missing from the runtime directory";
+  const GLuint game = ShaderLibrary::program(ShaderSlot::Shield)->program;
+  const GLuint before = referenceProgram("shader\\shield.vert", "shield.frag");
+  expectSameAttributes(game, before);
+  FloatTarget target;
+  ASSERT_TRUE(target.complete());
+
+  platform::TestBackend& clock = testsupport::glContext();
+  clock.setTime(300.0);
+  const Matrix4 camera = Matrix4::translate(Matrix4(), Vector3{0.0f, 0.3f, -6.0f});
+  Lights lights{};
+  lights[0] = Vector3{0.0f, 40.0f, 10.0f};
+  lights[1] = Vector3{-30.0f, -5.0f, -60.0f};
+
+  struct Case {
+    const char* name;
+    std::vector<int> live;  // indices of hits 0.1 s to 0.4 s old; the others expired
+  };
+  const Case cases[] = {
+      {"no live hit", {}},
+      {"the newest hits live", {27, 28, 29}},
+      {"live hits among expired ones", {3, 11, 12, 20, 29}},
+      {"every hit live", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+                          25, 26, 27, 28, 29}},
+  };
+  for (const Case& c : cases) {
+    Shield shield(*shell);
+    for (int i = 0; i < Shield::HIT_COUNT; ++i) {
+      const float angle = 0.7f * static_cast<float>(i);
+      shield.hits[static_cast<std::size_t>(i)] =
+          ShieldHit{1.5f * std::cos(angle), 0.4f * std::sin(2.0f * angle), 1.4f * std::sin(angle), 100.0};
+    }
+    for (std::size_t k = 0; k < c.live.size(); ++k) {
+      shield.hits[static_cast<std::size_t>(c.live[k])].time = 300.0 - 0.1 - 0.3 * static_cast<double>(k) / 30.0;
+    }
+    std::vector<float> pictures[2];
+    for (int pass = 0; pass < 2; ++pass) {
+      const GLuint program = pass == 0 ? game : before;
+      useProgram(*shell, program);
+      shield.program = program;
+      target.begin();
+      glEnable(GL_DEPTH_TEST);
+      shield.draw(camera, projection, lights);
+      pictures[pass] = target.end();
+    }
+    const Difference d = compare(pictures[0], pictures[1]);
+    EXPECT_EQ(d.differing, 0) << c.name << ": largest difference " << d.largest;
+    EXPECT_GT(d.lit, 20000) << c.name << ": the shell is on screen";
+  }
+  useProgram(*shell, game);
+  shell->releaseGL();
+  glDeleteProgram(before);
+}
+
+}  // namespace
