@@ -5,6 +5,7 @@
 #include "foundation/debug_switches.hpp"
 #include "render/drawable_object.hpp"
 #include "render/motion_blur.hpp"
+#include "render/pass_timer.hpp"
 #include "render/shader_library.hpp"
 
 namespace {
@@ -91,6 +92,7 @@ void GlowFilter::blurPass(int direction, GLuint sourceTexture, int size) {
 }
 
 void GlowFilter::render(const Lights& lights, const std::vector<DrawableObject*>& tunnels) {
+  PassTimer::mark("glow: tubes");
   renderInto(*sourceA, true);
   for (DrawableObject* tunnel : tunnels) tunnel->drawGlow(frame.view, frame.projection, lights);
   sourceA->unbind();
@@ -108,6 +110,7 @@ void GlowFilter::render(const Lights& lights, const std::vector<DrawableObject*>
     glDisable(GL_BLEND);
   }
 
+  PassTimer::mark("glow: blur");
   prepareShader();
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);

@@ -3,6 +3,7 @@
 #include "render/hdr_controller.hpp"
 
 #include "foundation/gl_al_errors.hpp"
+#include "render/pass_timer.hpp"
 #include "render/shader_library.hpp"
 
 namespace {
@@ -91,7 +92,9 @@ void HDRcontroller::toneMap(GLuint glowTexture, float frameTime) {
   GLint drawBuffer = GL_BACK;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFrameBuffer);
   glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+  PassTimer::mark("luminance");
   adaptLuminance(frameTime);
+  PassTimer::mark("tone map");
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawFrameBuffer));
   glDrawBuffer(static_cast<GLenum>(drawBuffer));
   int targetWidth = 0;
