@@ -141,11 +141,13 @@ int main(int argc, char** argv) {
     if (onlyRoute >= 0 && &route != &kRoutes[onlyRoute % 4]) continue;
     debugSwitches.motionBlurOff = route.motionBlurOff;
     debugSwitches.hdrOff = route.hdrOff;
-    // The setup stages of the first race; the timed setups run without the timer.
-    if (results.empty()) {
+    // The setup stages of two extra races: the run's first, which reads every file, and
+    // the next, which finds what a race loads already decoded.
+    for (const char* which : {"race setup, the run's first race (untimed)", "race setup, its second (untimed)"}) {
+      if (!results.empty()) break;
       PassTimer setupTimer;
       bench::startRace(clock, level, &setupTimer);
-      printBreakdown(out, "race setup (an extra, untimed race)", setupTimer, 1);
+      printBreakdown(out, which, setupTimer, 1);
       bench::endRace(clock);
     }
     setupMs.push_back(1000.0 * bench::startRace(clock, level));

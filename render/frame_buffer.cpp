@@ -36,6 +36,21 @@ std::string incompleteFrameBufferLine(GLenum status) {
   return "fehler beim erstell des frambuffers/textur: '" + frameBufferStatusText(status) + "'\n";
 }
 
+int mipmapLevelCount(int width, int height) {
+  int levels = 1;
+  for (int size = width > height ? width : height; size > 1; size /= 2) ++levels;
+  return levels;
+}
+
+void allocateMipmapLevels(GLenum internalFormat, int width, int height, GLenum format, GLenum type) {
+  const int levels = mipmapLevelCount(width, height);
+  for (int level = 1; level < levels; ++level) {
+    width = width > 1 ? width / 2 : 1;
+    height = height > 1 ? height / 2 : 1;
+    glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(internalFormat), width, height, 0, format, type, nullptr);
+  }
+}
+
 bool passMinifies(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight) {
   return targetWidth < sourceWidth || targetHeight < sourceHeight;
 }
@@ -70,7 +85,7 @@ void OsFrameBuffer::create() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
-  glGenerateMipmap(GL_TEXTURE_2D);
+  allocateMipmapLevels(GL_RGBA16F, width, height, GL_RGBA, GL_FLOAT);
   glBindTexture(GL_TEXTURE_2D, 0);
 
   glGenFramebuffers(1, &frameBuffer);
@@ -90,9 +105,10 @@ void OsFrameBuffer::create() {
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glClearBufferfv(GL_COLOR, 0, black);
     glClearBufferfv(GL_DEPTH, 0, &farDepth);
-    glBindTexture(GL_TEXTURE_2D, colorTexture);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    // The reduced levels of a black picture are black: cleared directly, not computed.
+    for (int level = 1; level < mipmapLevelCount(width, height); ++level) {
+      glClearTexImage(colorTexture, level, GL_RGBA, GL_FLOAT, black);
+    }
   }
   colorMipmapsStale_ = false;
   depthMipmapsStale_ = true;

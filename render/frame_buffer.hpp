@@ -18,8 +18,9 @@ class OsFrameBuffer {
   GLuint frameBuffer = 0;
   GLuint colorTexture = 0;  // colour attachment 0, RGBA16F
 
-  // Builds the colour texture, the frame-buffer object and its attachments (cleared,
-  // so nothing reads undefined contents); reports an incomplete buffer. Leaves frame buffer 0 bound.
+  // Builds the colour texture with its mipmap levels, the frame-buffer object and its
+  // attachments (every level cleared, so nothing reads undefined contents); reports an
+  // incomplete buffer. Leaves frame buffer 0 bound.
   void create();
   // Colour texture, depth attachment, extra attachments, frame-buffer object, in this order.
   void release();
@@ -66,6 +67,12 @@ void currentViewportSize(int& width, int& height);
 std::string frameBufferStatusText(GLenum status);
 // The console line for an incomplete frame buffer, line end included.
 std::string incompleteFrameBufferLine(GLenum status);
+// Levels of a full mipmap chain for a picture of this size (1 x 1 included).
+int mipmapLevelCount(int width, int height);
+// Gives the texture bound to GL_TEXTURE_2D storage for every level below level 0,
+// contents undefined, as a mipmap generation from an undefined picture would; it
+// costs no drawing, where generating does.
+void allocateMipmapLevels(GLenum internalFormat, int width, int height, GLenum format, GLenum type);
 // True when a full-screen pass from a source of this size into a viewport of that size
 // can read below level 0: only a target smaller than the source in some direction minifies.
 bool passMinifies(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight);

@@ -3,6 +3,7 @@
 #include "render/model.hpp"
 
 #include <cstdio>
+#include <map>
 
 #include "foundation/debug_switches.hpp"
 #include "foundation/gl_al_errors.hpp"
@@ -336,21 +337,57 @@ void Model::releaseGL() {
   for (auto& root : roots) root->releaseGL();
 }
 
-bool loadModelInto(Model& model, const std::string& path, GLuint glowProgram, GLuint mainProgram) {
-  std::FILE* file = openGameFile(path, "rb");
-  if (!file) {
-    std::fprintf(stderr, "Fehler beim Laden der Datei %s\n", path.c_str());
-    return false;
-  }
+namespace {
+
+// A parsed model file, kept so that the obstacles of a level, which share a few files,
+// and the next race do not parse the same text again; a file whose text changed is
+// parsed anew.
+struct ParsedModel {
   std::string text;
-  char chunk[8192];
+  ModelFileData data;
+  std::vector<ModelTreeNode> tree;
+  std::string treeError;
+};
+
+std::map<std::string, ParsedModel>& parsedModels() {
+  static std::map<std::string, ParsedModel> models;
+  return models;
+}
+
+// The parsed file; null when it cannot be read.
+const ParsedModel* parsedModel(const std::string& path) {
+  std::FILE* file = openGameFile(path, "rb");
+  if (!file) return nullptr;
+  std::string text;
+  char chunk[65536];
   std::size_t got;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
   std::fclose(file);
 
-  ModelFileData data = parseModelFile(text);
-  std::string treeError;
-  const std::vector<ModelTreeNode> tree = buildModelTree(data.blocks, &treeError);
+  ParsedModel& slot = parsedModels()[path];
+  if (slot.text == text && !slot.data.blocks.empty()) return &slot;
+  slot = ParsedModel();
+  slot.data = parseModelFile(text);
+  slot.tree = buildModelTree(slot.data.blocks, &slot.treeError);
+  slot.text = std::move(text);
+  return &slot;
+}
+
+}  // namespace
+
+void forgetParsedModels() { std::map<std::string, ParsedModel>().swap(parsedModels()); }
+
+std::size_t parsedModelCount() { return parsedModels().size(); }
+
+bool loadModelInto(Model& model, const std::string& path, GLuint glowProgram, GLuint mainProgram) {
+  const ParsedModel* parsed = parsedModel(path);
+  if (!parsed) {
+    std::fprintf(stderr, "Fehler beim Laden der Datei %s\n", path.c_str());
+    return false;
+  }
+  ModelFileData data = parsed->data;
+  const std::string& treeError = parsed->treeError;
+  const std::vector<ModelTreeNode>& tree = parsed->tree;
   const std::string& fault = data.error.empty() ? treeError : data.error;
   if (!fault.empty()) std::fprintf(stderr, "Fehler in Modelldatei %s: %s\n", path.c_str(), fault.c_str());
   if (data.blocks.empty()) return false;

@@ -113,6 +113,10 @@ class Model : public DrawableObject {
 // Reads a model file into `model` (its roots and both programs). False, with a
 // line on standard error, when the file cannot be opened or holds no sub-object.
 bool loadModelInto(Model& model, const std::string& path, GLuint glowProgram, GLuint mainProgram);
+// Model files are parsed once per run and kept (a changed file is parsed again);
+// these forget the kept files and count them.
+void forgetParsedModels();
+std::size_t parsedModelCount();
 
 // The model of a file as an object of class T (Model or a subclass), or null.
 template <class T>

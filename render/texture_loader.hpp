@@ -17,7 +17,14 @@ class TextureLoader {
   // Writes a new texture name into `texture` on success; leaves it unchanged on failure.
   // Texture names are held as int; -1 means none. The first row of the picture
   // is at texture coordinate t = 0. The texture stays bound on the active unit.
+  // Every call makes a texture of its own (the caller deletes it), but a file is
+  // decoded and reduced only once per run: its mipmap levels are kept in memory and
+  // uploaded again for the next load of the same unchanged file.
   static void load(const std::string& path, int& texture);
+  // Forgets the kept pictures (their memory is given back).
+  static void forgetDecodedImages();
+  // How many pictures are kept.
+  static std::size_t decodedImageCount();
   // Filters of the texture bound to GL_TEXTURE_2D on the active unit; postProcessing
   // is true for frame-buffer textures sampled by a post-processing pass.
   static void applyFilter(bool postProcessing);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "foundation/debug_switches.hpp"
 #include "post_fx_pixels.hpp"
@@ -74,6 +76,25 @@ TEST_F(FrameBufferTest, CreatesCompleteClearedBuffersOfEveryClass) {
     EXPECT_EQ(texParameter(buffer->colorTexture, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
     // Fresh buffers read as black, not as whatever the memory held.
     for (const Rgba& p : colorPixels(*buffer)) ASSERT_EQ(p, (Rgba{0, 0, 0, 0}));
+    // So do the reduced levels, down to 1 x 1: a first pass into a smaller target reads them.
+    glBindTexture(GL_TEXTURE_2D, buffer->colorTexture);
+    int width = buffer->width, height = buffer->height, levels = 0;
+    for (int level = 0;; ++level) {
+      GLint w = 0, h = 0;
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+      if (w == 0) break;
+      ++levels;
+      EXPECT_EQ(w, width) << "level " << level;
+      EXPECT_EQ(h, height) << "level " << level;
+      std::vector<Rgba> texels(static_cast<std::size_t>(w * h), Rgba{1, 1, 1, 1});
+      glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_FLOAT, texels.data());
+      for (const Rgba& p : texels) ASSERT_EQ(p, (Rgba{0, 0, 0, 0})) << "level " << level;
+      width = std::max(1, width / 2);
+      height = std::max(1, height / 2);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(levels, mipmapLevelCount(buffer->width, buffer->height));
   }
   EXPECT_TRUE(glIsRenderbuffer(drb.depthRenderBuffer));
   for (const OsFrameBufferDT* buffer : {static_cast<const OsFrameBufferDT*>(&dt), static_cast<const OsFrameBufferDT*>(&mb)}) {

@@ -10,7 +10,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "foundation/debug_switches.hpp"
 #include "gl_context.hpp"
@@ -473,3 +475,49 @@ TEST_F(ModelTest, ReleaseDeletesEveryGLObjectDownTheTree) {
 }
 
 }  // namespace
+
+// A model file is parsed once: the next load of it builds its own GL objects from the
+// kept parse, with the same geometry; a file whose text changed (same size, as a quick
+// rewrite would leave it) is parsed anew.
+TEST_F(ModelTest, TheSameFileIsParsedOnceAndEachLoadOwnsItsBuffers) {
+  std::ifstream source(fixture("split.txt"));
+  const std::string text((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+  const std::string path = "data/parse_once.txt";
+  std::ofstream(path) << text;
+  forgetParsedModels();
+
+  std::unique_ptr<Model> first(load(path));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(parsedModelCount(), 1u);
+  std::unique_ptr<Model> second(load(path));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(parsedModelCount(), 1u);
+  const SubObject& a = *first->roots[0];
+  const SubObject& b = *second->roots[0];
+  EXPECT_EQ(a.positions, b.positions);
+  EXPECT_EQ(a.indices, b.indices);
+  EXPECT_EQ(a.normals, b.normals);
+  EXPECT_EQ(a.tangents, b.tangents);
+  EXPECT_EQ(a.texCoords, b.texCoords);
+  EXPECT_NE(a.positionBuffer, b.positionBuffer);
+  EXPECT_NE(a.vertexArray, b.vertexArray);
+  first->releaseGL();
+  expectBufferHolds(GL_ARRAY_BUFFER, b.positionBuffer, b.positions.data(), bytes(b.positions));
+
+  std::string moved = text;
+  const std::size_t vertexLine = moved.find("\n2 1 0 0 0 1");
+  ASSERT_NE(vertexLine, std::string::npos);
+  moved[vertexLine + 1] = '3';  // the last vertex moves from x = 2 to x = 3
+  std::ofstream(path) << moved;
+  std::unique_ptr<Model> third(load(path));
+  ASSERT_NE(third, nullptr);
+  const std::vector<float>& positions = third->roots[0]->positions;
+  EXPECT_EQ(*std::max_element(positions.begin(), positions.end()), 3.0f);
+  EXPECT_EQ(parsedModelCount(), 1u);
+
+  second->releaseGL();
+  third->releaseGL();
+  std::remove(path.c_str());
+  forgetParsedModels();
+  EXPECT_EQ(parsedModelCount(), 0u);
+}

@@ -112,3 +112,62 @@ TEST_F(TextureLoaderTest, SwitchesChangeSceneTexturesAndSparePostProcessingMinif
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::vector<unsigned char>> levelsOf(int texture) {
+  std::vector<std::vector<unsigned char>> levels;
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+  for (int level = 0; level < 16; ++level) {
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+    if (w <= 0 || h <= 0) break;
+    levels.emplace_back(static_cast<std::size_t>(w * h * 4));
+    glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, levels.back().data());
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return levels;
+}
+
+}  // namespace
+
+// A file is decoded once: the next load of it makes a texture of its own from the kept
+// levels, equal on every level, which outlives the first; a file whose bytes changed
+// (same size, as a quick rewrite would leave it) is decoded anew.
+TEST_F(TextureLoaderTest, TheSameFileIsDecodedOnceAndEachLoadOwnsItsTexture) {
+  TextureLoader::forgetDecodedImages();
+  const int first = loadQuietly();
+  ASSERT_NE(first, -1);
+  EXPECT_EQ(TextureLoader::decodedImageCount(), 1u);
+  const std::vector<std::vector<unsigned char>> firstLevels = levelsOf(first);
+  EXPECT_EQ(firstLevels.size(), 2u) << "2 x 2 and 1 x 1";
+
+  int second = -1;
+  testing::internal::CaptureStdout();
+  TextureLoader::load(path_, second);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Texture erfolgreich geladen: " + path_ + "\n");
+  ASSERT_NE(second, -1);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(TextureLoader::decodedImageCount(), 1u);
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(bound, second) << "stays bound";
+  EXPECT_EQ(parameter(GL_TEXTURE_WRAP_S), GL_REPEAT);
+  const GLuint firstName = static_cast<GLuint>(first);
+  glDeleteTextures(1, &firstName);
+  EXPECT_TRUE(levelsOf(second) == firstLevels);
+
+  std::ofstream(path_) << "P3\n2 2\n255\n000 255 0  255 0 0\n0 0 255  255 255 255\n";
+  const int third = loadQuietly();
+  const std::vector<std::vector<unsigned char>> thirdLevels = levelsOf(third);
+  ASSERT_FALSE(thirdLevels.empty());
+  EXPECT_EQ(thirdLevels[0][0], 0) << "the rewritten file's first texel is green";
+  EXPECT_EQ(thirdLevels[0][1], 255);
+  EXPECT_EQ(TextureLoader::decodedImageCount(), 1u);
+
+  TextureLoader::forgetDecodedImages();
+  EXPECT_EQ(TextureLoader::decodedImageCount(), 0u);
+  const GLuint names[2] = {static_cast<GLuint>(second), static_cast<GLuint>(third)};
+  glDeleteTextures(2, names);
+}
