@@ -32,6 +32,9 @@ double startRace(platform::TestBackend& clock, int level, PassTimer* setupTimer 
 // Ends the race through the game's own teardown (as the pause menu's "mainmenu" does).
 void endRace(platform::TestBackend& clock);
 
+// Saves the last frame drawn (the back buffer) as a PNG.
+void savePicture(const std::string& path);
+
 // Wall-clock seconds (steady clock).
 double wallSeconds();
 

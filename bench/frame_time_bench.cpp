@@ -6,7 +6,9 @@
 // a few frames with the pass timer installed, which finishes the GL work at every pass
 // boundary: the breakdown shows what each pass costs on its own (GL_TIME_ELAPSED and
 // the wall clock), the timed frames what the whole frame costs when the passes overlap.
-// Usage: frame_time_bench [--frames N] [--warmup N] [--breakdown N] [--route INDEX] [--level INDEX] [--log]
+// Usage: frame_time_bench [--frames N] [--warmup N] [--breakdown N] [--route INDEX] [--level INDEX]
+//                         [--picture PREFIX] [--log]
+// --picture saves each route's last timed frame as PREFIX-<route number>.png.
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -92,6 +94,13 @@ void printBreakdown(std::FILE* out, const char* title, const PassTimer& timer, i
   std::fprintf(out, "  %-24s %8.2f %8.2f\n", "sum", glSum, wallSum);
 }
 
+const char* text(int argc, char** argv, const char* name) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
+  }
+  return nullptr;
+}
+
 bool flag(int argc, char** argv, const char* name) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], name) == 0) return true;
@@ -166,6 +175,9 @@ int main(int argc, char** argv) {
       if (i >= warmup) raceMs.push_back(1000.0 * (bench::wallSeconds() - before));
       // Where the game polls the held keys, after the swap.
       if (flow.gameState == GameState::Racing) pilot.steer(*race.ship);
+    }
+    if (const char* prefix = text(argc, argv, "--picture")) {
+      bench::savePicture(std::string(prefix) + "-" + std::to_string(&route - kRoutes) + ".png");
     }
     PassTimer breakdown;
     PassTimer::install(&breakdown);

@@ -6,8 +6,8 @@ in vec3 skyDirection;
 in vec3 skyNormal;
 in vec3 skyTangent;
 in vec2 uv;
+flat in vec3 sunDirection[5];
 
-uniform mat4 camera;
 uniform vec3 lightPosition[5];
 uniform vec4 diffuseColor;
 uniform vec4 specColor;
@@ -24,7 +24,6 @@ out vec4 mbControll;
 
 void main() {
   vec3 direction = normalize(skyDirection);
-  vec3 eye = -(transpose(mat3(camera)) * camera[3].xyz);
 
   // The backdrop faces the viewer, whichever way the file winds it.
   vec3 n = normalize(skyNormal);
@@ -39,7 +38,7 @@ void main() {
   float exponent = max(hard, 1.0);
   for (int i = 0; i < 5; ++i) {
     if (lightPosition[i] == vec3(0.0)) continue;
-    vec3 toSun = normalize(lightPosition[i] - eye);
+    vec3 toSun = sunDirection[i];
     // Light grazing the backdrop from the side where the sun stands.
     vec3 across = toSun - direction * dot(toSun, direction);
     shade += max(dot(relief, normalize(n + 1.5 * across)), 0.0);

@@ -108,13 +108,17 @@ void addEllipsoid(MeshPart& m, Vec3 c, Vec3 r, int segments, int rings, bool inw
     for (int i = 0; i < segments; ++i) {
       UV a{float(i) / segments, float(j) / rings}, b{float(i + 1) / segments, float(j) / rings},
           cc{float(i + 1) / segments, float(j + 1) / rings}, d{float(i) / segments, float(j + 1) / rings};
-      // Outward winding: (top-left, bottom-left, bottom-right) seen from outside.
+      // Outward winding: (top-left, bottom-left, bottom-right) seen from outside. At a
+      // pole a quad of the grid is a triangle: of its two halves, the one with two
+      // corners on the pole's ring is left out and the other closes the cap.
+      const bool lowerHalf = j < rings - 1;  // two corners on ring j + 1: not at the bottom pole
+      const bool upperHalf = j > 0;          // two corners on ring j: not at the top pole
       if (!inward) {
-        if (j > 0) m.addTriangle(idx(i, j), idx(i, j + 1), idx(i + 1, j + 1), a, d, cc);
-        if (j < rings - 1) m.addTriangle(idx(i, j), idx(i + 1, j + 1), idx(i + 1, j), a, cc, b);
+        if (lowerHalf) m.addTriangle(idx(i, j), idx(i, j + 1), idx(i + 1, j + 1), a, d, cc);
+        if (upperHalf) m.addTriangle(idx(i, j), idx(i + 1, j + 1), idx(i + 1, j), a, cc, b);
       } else {
-        if (j > 0) m.addTriangle(idx(i, j), idx(i + 1, j + 1), idx(i, j + 1), a, cc, d);
-        if (j < rings - 1) m.addTriangle(idx(i, j), idx(i + 1, j), idx(i + 1, j + 1), a, b, cc);
+        if (lowerHalf) m.addTriangle(idx(i, j), idx(i + 1, j + 1), idx(i, j + 1), a, cc, d);
+        if (upperHalf) m.addTriangle(idx(i, j), idx(i + 1, j), idx(i + 1, j + 1), a, b, cc);
       }
     }
 }
@@ -147,9 +151,10 @@ void addLathe(MeshPart& m, const std::vector<std::pair<float, float>>& profile, 
     for (int i = 0; i < segments; ++i) {
       UV a{float(i) / segments, along[k] / total * vScale}, b{float(i + 1) / segments, along[k] / total * vScale},
           c{float(i + 1) / segments, along[k + 1] / total * vScale}, d{float(i) / segments, along[k + 1] / total * vScale};
-      // Seen from outside, with z growing backwards along the profile.
-      m.addTriangle(idx(i, k), idx(i + 1, k), idx(i + 1, k + 1), a, b, c);
-      m.addTriangle(idx(i, k), idx(i + 1, k + 1), idx(i, k + 1), a, c, d);
+      // Seen from outside, with z growing backwards along the profile. Where the profile
+      // touches the axis the quad is a triangle: the half with two corners there is left out.
+      if (profile[k].second != 0.0f) m.addTriangle(idx(i, k), idx(i + 1, k), idx(i + 1, k + 1), a, b, c);
+      if (profile[k + 1].second != 0.0f) m.addTriangle(idx(i, k), idx(i + 1, k + 1), idx(i, k + 1), a, c, d);
     }
 }
 

@@ -21,14 +21,16 @@ namespace {
 constexpr int WIDTH = 1024;
 constexpr int HEIGHT = 768;
 
-// A program from the game's vertex shader and an earlier fragment shader, with the
-// scene programs' two outputs.
+std::string before(const std::string& name) { return std::string(SF_FIXTURES_DIR) + "/shaders_before/" + name; }
+
+// A program from a vertex shader (the game's or an earlier one) and an earlier fragment
+// shader, with the scene programs' two outputs.
 GLuint referenceProgram(const std::string& vertex, const std::string& fragmentBefore) {
   auto record = std::make_unique<ShaderProgram>();
   testing::internal::CaptureStdout();
   record->vertexShader = compileShaderFile(vertex, GL_VERTEX_SHADER);
   record->fragmentShader =
-      compileShaderFile(std::string(SF_FIXTURES_DIR) + "/shaders_before/" + fragmentBefore, GL_FRAGMENT_SHADER);
+      compileShaderFile(before(fragmentBefore), GL_FRAGMENT_SHADER);
   linkShaderProgram(*record, {"fragColor", "mbControll"});
   testing::internal::GetCapturedStdout();
   return record->program;
@@ -153,8 +155,8 @@ TEST_F(ShaderReference, ShieldDrawsTheSamePictureWithAndWithoutLiveHits) {
                                              ShaderLibrary::program(ShaderSlot::Shield)->program));
   ASSERT_TRUE(shell) << "the shell model is missing from the runtime directory";
   const GLuint game = ShaderLibrary::program(ShaderSlot::Shield)->program;
-  const GLuint before = referenceProgram("shader\\shield.vert", "shield.frag");
-  expectSameAttributes(game, before);
+  const GLuint earlier = referenceProgram("shader\\shield.vert", "shield.frag");
+  expectSameAttributes(game, earlier);
   FloatTarget target;
   ASSERT_TRUE(target.complete());
 
@@ -188,7 +190,7 @@ TEST_F(ShaderReference, ShieldDrawsTheSamePictureWithAndWithoutLiveHits) {
     }
     std::vector<float> pictures[2];
     for (int pass = 0; pass < 2; ++pass) {
-      const GLuint program = pass == 0 ? game : before;
+      const GLuint program = pass == 0 ? game : earlier;
       useProgram(*shell, program);
       shield.program = program;
       target.begin();
@@ -202,7 +204,43 @@ TEST_F(ShaderReference, ShieldDrawsTheSamePictureWithAndWithoutLiveHits) {
   }
   useProgram(*shell, game);
   shell->releaseGL();
-  glDeleteProgram(before);
+  glDeleteProgram(earlier);
+}
+
+// The skybox with the suns' directions worked out once a corner instead of once a pixel:
+// the camera turned and moved, five suns, one slot empty. The vertex stage rounds like
+// the fragment stage did, up to the last bits of a float.
+TEST_F(ShaderReference, SkyboxDrawsTheSamePictureWithTheSunDirectionsPerCorner) {
+  const GLuint game = ShaderLibrary::program(ShaderSlot::Skybox)->program;
+  std::unique_ptr<Model> sky(loadModelFile("data\\skybox.txt", game, game));
+  ASSERT_TRUE(sky) << "the skybox model is missing from the runtime directory";
+  const GLuint earlier = referenceProgram(before("skybox.vert"), "skybox.frag");
+  expectSameAttributes(game, earlier);
+  FloatTarget target;
+  ASSERT_TRUE(target.complete());
+
+  Matrix4 camera = Matrix4::rotate(35.0f, Matrix4(), Vector3{0.3f, 1.0f, 0.1f});
+  camera = Matrix4::multiply(camera, Matrix4::translate(Matrix4(), Vector3{40.0f, -12.0f, 300.0f}));
+  Lights lights{};
+  lights[0] = Vector3{120.0f, 40.0f, 150.0f};
+  lights[1] = Vector3{-18.8f, 120.9f, 970.3f};
+  lights[3] = Vector3{-459.3f, 157.5f, 2020.2f};
+  lights[4] = Vector3{-568.3f, 262.9f, -3100.7f};
+
+  std::vector<float> pictures[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    useProgram(*sky, pass == 0 ? game : earlier);
+    target.begin();
+    glEnable(GL_DEPTH_TEST);
+    sky->draw(camera, projection, lights);
+    pictures[pass] = target.end();
+  }
+  const Difference d = compare(pictures[0], pictures[1]);
+  EXPECT_LE(d.largest, 1e-5f) << d.differing << " channels differ";
+  EXPECT_GT(d.lit, WIDTH * HEIGHT) << "the sky fills the view";
+  useProgram(*sky, game);
+  sky->releaseGL();
+  glDeleteProgram(earlier);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "foundation/debug_switches.hpp"
@@ -11,6 +12,7 @@
 #include "objects/shield.hpp"
 #include "render/model.hpp"
 #include "render/shader_library.hpp"
+#include "screenshot.hpp"
 
 namespace {
 
@@ -199,6 +201,31 @@ TEST_F(ShieldDraw, GlowPassDrawsExactlyWhatTheLitPassDraws) {
   glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, glow.data());
   EXPECT_GT(around(512, kRowY).sum, 0.0);
   EXPECT_TRUE(lit == glow);
+}
+
+// The shell seen from straight above, its pole in the middle of the screen (the hex
+// pattern's rows meet there): the pole must read like the shell around it, neither
+// darker nor a bright knot. The picture is kept as shield_pole.png in the test's
+// temporary directory.
+TEST_F(ShieldDraw, PoleLooksLikeTheShellAroundIt) {
+  camera = Matrix4::multiply(Matrix4::translate(Matrix4(), Vector3{0.0f, -5.0f, 0.0f}),
+                             Matrix4::rotate(90.0f, Matrix4(), Vector3{1.0f, 0.0f, 0.0f}));
+  shell->roots.front()->material.emit = 60.0f;  // bright enough to measure the pattern
+  drawFrame();
+  std::vector<unsigned char> rgba(1024 * 768 * 4);
+  glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  testsupport::savePicture(testing::TempDir() + "shield_pole.png", rgba);
+  // The pole, and eight squares on a ring around it at a fifth of the shell's width.
+  const Brightness pole = around(512, 384, 12);
+  double ring = 0.0;
+  for (int k = 0; k < 8; ++k) {
+    const double angle = k * 3.14159265 / 4.0;
+    ring += around(512 + static_cast<int>(70 * std::cos(angle)), 384 + static_cast<int>(70 * std::sin(angle)), 12).sum;
+  }
+  ring /= 8.0;
+  ASSERT_GT(ring, 1000.0) << "the shell is on screen";
+  EXPECT_GT(pole.sum, 0.7 * ring) << "a dark spot at the pole";
+  EXPECT_LT(pole.sum, 1.5 * ring) << "a bright knot at the pole";
 }
 
 }  // namespace

@@ -57,3 +57,20 @@ double Screenshot::meanBrightness(int x, int y, int w, int h) const {
 }
 
 }  // namespace testsupport
+
+namespace testsupport {
+
+void savePicture(const std::string& path, const std::vector<unsigned char>& rgba, int width, int height) {
+  ilInit();
+  ILuint image = 0;
+  ilGenImages(1, &image);
+  ilBindImage(image);
+  // DevIL's own origin is the lower left, as glReadPixels delivers the rows.
+  ilTexImage(static_cast<ILuint>(width), static_cast<ILuint>(height), 1, 4, IL_RGBA, IL_UNSIGNED_BYTE,
+             const_cast<unsigned char*>(rgba.data()));
+  ilEnable(IL_FILE_OVERWRITE);
+  ilSaveImage(path.c_str());
+  ilDeleteImages(1, &image);
+}
+
+}  // namespace testsupport

@@ -47,5 +47,9 @@ inline bool showsClockAndEnergy(const Screenshot& s) {
 inline bool showsRacing(const Screenshot& s) {
   return showsClockAndEnergy(s) && s.count(400, 768 - 200 - 200, 200, 200, isRed) < 50;
 }
+// Saves a picture read with glReadPixels (RGBA, bottom row first) as a PNG, for a
+// person to look at.
+void savePicture(const std::string& path, const std::vector<unsigned char>& rgba, int width = 1024,
+                 int height = 768);
 
 }  // namespace testsupport

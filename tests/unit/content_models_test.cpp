@@ -207,3 +207,27 @@ TEST(ContentModels, PlacedModelsHaveTheSizeTheirBodiesAssume) {
 }
 
 }  // namespace
+
+TEST(ContentModels, NoTriangleHasTwoCornersInOnePlace) {
+  // Such a triangle covers nothing; where a generator makes one instead of a real
+  // face (the caps of a sphere), the shell has a hole.
+  for (const char* name : kModels) {
+    SCOPED_TRACE(name);
+    ModelFileData data = parseShipped(name);
+    ASSERT_TRUE(data.error.empty());
+    for (const ModelBlock& b : data.blocks) {
+      int degenerate = 0;
+      for (std::size_t t = 0; t + 2 < b.indices.size(); t += 3) {
+        const P3 c[3] = {corner(b, b.indices[t]), corner(b, b.indices[t + 1]), corner(b, b.indices[t + 2])};
+        for (int e = 0; e < 3; ++e) {
+          const P3 d = c[e] - c[(e + 1) % 3];
+          if (dot(d, d) < 1e-12) {
+            ++degenerate;
+            break;
+          }
+        }
+      }
+      EXPECT_EQ(degenerate, 0) << b.name;
+    }
+  }
+}
