@@ -163,8 +163,17 @@ void scenePass() {
     race.shield->draw(frame.view, frame.projection, lights);
   }
   PassTimer::mark("particles");
+  // The exhaust's points add up to a glow and hide nothing behind them; the blur
+  // control (the second output) is written as it is, unblended.
+  if (!debugSwitches.transparencyOff) {
+    glEnablei(GL_BLEND, 0);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDepthMask(GL_FALSE);
+  }
   drawExhaust(race.leftParticles, ship.leftAxis, ship.leftEngine);
   drawExhaust(race.rightParticles, ship.rightAxis, ship.rightEngine);
+  glDisablei(GL_BLEND, 0);
+  glDepthMask(GL_TRUE);
   scene.unbind();
 
   if (!debugSwitches.hdrOff) {

@@ -60,6 +60,8 @@ void main() {
   float fade = (1.0 - t) * (1.0 - t);
   heat = color.rgb * fade;
   life = t;
-  gl_PointSize = mix(3.0, 1.0, t);
+  // Wide and soft when young, smaller as it cools; at least two pixels, so that the
+  // round falloff always has room.
+  gl_PointSize = mix(16.0, 6.0, t);
   gl_Position = persp * camera * vec4(position, 1.0);
 }

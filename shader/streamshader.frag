@@ -6,6 +6,7 @@
 in vec2 uv;
 in vec4 netColour;
 in float courseLength;
+in float viewDistance;
 
 uniform float pulsLigthPos;
 uniform float pulsLightDistance;
@@ -19,6 +20,17 @@ uniform sampler2D texture_color;
 out vec4 fragColor;
 
 const float TWO_PI = 6.2831853;
+// Far away the net lines of a tube crowd into a few pixels and the surface folds into
+// many layers: both fade with distance, so the far end of a tube stays a tube instead
+// of a white blob.
+const float NET_FADE = 45.0;      // units at which a net line is at half strength
+const float SURFACE_FADE = 90.0;
+const float SURFACE_GAIN = 0.55;  // the surface is a translucent film, not a lamp
+
+float fade(float distance, float halfway) {
+  float d = distance / halfway;
+  return 1.0 / (1.0 + d * d);
+}
 
 float pulseAt(float along) {
   float spacing = max(pulsLightDistance, 1.0);
@@ -36,7 +48,7 @@ void main() {
   float pulse = pulseAt(courseLength);
 
   if (wireFrameNet == 1) {
-    float gain = lumFactor * (0.6 + 2.4 * pulse) * (1.0 + 1.5 * glowLumOffset);
+    float gain = lumFactor * (0.6 + 2.4 * pulse) * (1.0 + 1.5 * glowLumOffset) * fade(viewDistance, NET_FADE);
     fragColor = vec4(netColour.rgb * gain, netColour.a);
     return;
   }
@@ -46,6 +58,7 @@ void main() {
   vec4 near = texture(texture_color, vec2(uv.x, uv.y + 2.0 * turn));
   vec4 far = texture(texture_color, vec2(uv.x, 2.0 * uv.y - 3.0 * turn));
   vec3 pattern = near.rgb * 0.65 + far.rgb * 0.35;
-  float gain = lumFactor * (0.3 + 1.1 * pulse) * (1.0 - 0.8 * glowLumOffset);
+  float gain = lumFactor * (0.3 + 1.1 * pulse) * (1.0 - 0.8 * glowLumOffset) * SURFACE_GAIN
+             * fade(viewDistance, SURFACE_FADE);
   fragColor = vec4(pattern * gain, 1.0);
 }

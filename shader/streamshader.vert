@@ -12,10 +12,13 @@ uniform mat4 persp;
 out vec2 uv;
 out vec4 netColour;
 out float courseLength;
+out float viewDistance;
 
 void main() {
   uv = texCoord;
   netColour = lineColor;
   courseLength = tunnelLength;
-  gl_Position = persp * camera * vertex;
+  vec4 eye = camera * vertex;
+  viewDistance = length(eye.xyz);
+  gl_Position = persp * eye;
 }

@@ -4,10 +4,15 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "foundation/frame_context.hpp"
 #include "gl_context.hpp"
 #include "objects/engine_particles.hpp"
 #include "render/shader_library.hpp"
+#include "screenshot.hpp"
 
 namespace {
 
@@ -80,6 +85,50 @@ TEST_F(ParticleDraw, FirstFrameDrawsNothingThenATrailLeavesTheEngineBackwards) {
   // Unwritten particles hold position zero: the world origin at the screen centre stays dark.
   EXPECT_EQ(litPixels(502, 374, 20, 20), 0);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Drawn as the scene pass draws it (added up, no depth writes) while the engine flies
+// forwards, the exhaust is a soft glow: its points overlap into one plume instead of a
+// spray of separate dots with dark gaps between them.
+TEST_F(ParticleDraw, AddedUpTheExhaustOfAFlyingEngineIsOnePlume) {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  for (int i = 0; i < 7; ++i) {
+    // 0.4 units a frame towards +X, the engine's front, from x = -4.
+    const Matrix4 flying = Matrix4::multiply(engine(), Matrix4::translate(Matrix4(), Vector3{-2.0f + 0.4f * i, 0.0f, 0.0f}));
+    glClear(GL_COLOR_BUFFER_BIT);
+    system.draw(flying, kFrame);
+    glFinish();
+    clock->advance(kFrame);
+  }
+  glDisable(GL_BLEND);
+  std::vector<unsigned char> rgba(1024 * 768 * 4);
+  glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  testsupport::savePicture(testing::TempDir() + "exhaust_plume.png", rgba);
+  int lit = 0, minX = 1024, maxX = -1, minY = 768, maxY = -1;
+  for (int y = 0; y < 768; ++y) {
+    for (int x = 0; x < 1024; ++x) {
+      const unsigned char* p = &rgba[static_cast<std::size_t>(y * 1024 + x) * 4];
+      if (p[0] + p[1] + p[2] <= 30) continue;
+      ++lit;
+      minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+  }
+  ASSERT_GT(lit, 200) << "a plume behind the engine";
+  // Speckle: how much a lit pixel differs from its right-hand neighbour, against how
+  // bright lit pixels are. A spray of separate dots changes at almost every pixel.
+  double step = 0.0, level = 0.0;
+  for (int y = minY; y <= maxY; ++y) {
+    for (int x = minX; x < maxX; ++x) {
+      const unsigned char* p = &rgba[static_cast<std::size_t>(y * 1024 + x) * 4];
+      const int here = p[0] + p[1] + p[2], right = p[4] + p[5] + p[6];
+      if (here <= 30) continue;
+      step += std::abs(here - right);
+      level += here;
+    }
+  }
+  EXPECT_LT(step / level, 0.1) << "speckled: separate dots instead of a glow";
 }
 
 TEST_F(ParticleDraw, ParticlesPastTheirLifeAreHidden) {

@@ -14,6 +14,7 @@
 #include "foundation/debug_switches.hpp"
 #include "gl_context.hpp"
 #include "render/shader_library.hpp"
+#include "screenshot.hpp"
 
 namespace {
 
@@ -338,4 +339,42 @@ TEST_F(StreamTunnelGL, DepthPassLeavesTheColourAndWritesTheTubesDepth) {
   EXPECT_LT(std::count(depth.begin(), depth.end(), 1.0f), WIDTH * HEIGHT / 10) << "the tube covers the view";
   // Without blending the depth pass's zeros replace the tubes' colour, as they always did.
   EXPECT_LT(count(opaqueColour).surface, WIDTH * HEIGHT / 100);
+}
+
+// Looking down a long straight tube, its far end gathers the net lines and the surface of
+// hundreds of units into a few pixels: it must not add up to a bright blob, but stay no
+// brighter than the walls near the camera. The picture is kept as tube_far_end.png.
+TEST_F(StreamTunnelGL, FarEndOfALongTubeIsNoBrighterThanItsNearWalls) {
+  auto longTube = std::make_unique<StreamTunnel>();
+  longTube->name = "Long Tube";
+  for (int i = 0; i < 60; ++i) longTube->refPoints.push_back(RefPoint{0, 0, -10.0f * i, 6, 4});
+  longTube->refPointCount = static_cast<int>(longTube->refPoints.size());
+  longTube->setColor("30e0ff", 1.0f);
+  longTube->texture = static_cast<int>(redTexture());
+  testing::internal::CaptureStdout();
+  longTube->LoadBO();
+  testing::internal::GetCapturedStdout();
+  longTube->program = ShaderLibrary::program(ShaderSlot::StreamShader)->program;
+  tunnel.swap(longTube);
+  camera = Matrix4::translate(Matrix4(), Vector3{0, 0, 60});  // inside, near the start
+
+  const std::vector<unsigned char> pixels = render(false);
+  std::vector<unsigned char> opaque = pixels;
+  for (std::size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
+  testsupport::savePicture(testing::TempDir() + "tube_far_end.png", opaque);
+  auto mean = [&](int x0, int y0, int w, int h) {
+    double sum = 0;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) {
+        const unsigned char* p = &pixels[static_cast<std::size_t>(y * WIDTH + x) * 4];
+        sum += p[0] + p[1] + p[2];
+      }
+    return sum / (w * h);
+  };
+  const double farEnd = mean(WIDTH / 2 - 20, HEIGHT / 2 - 20, 40, 40);
+  const double nearWalls = (mean(40, HEIGHT / 2 - 20, 40, 40) + mean(WIDTH - 80, HEIGHT / 2 - 20, 40, 40)) / 2;
+  EXPECT_GT(nearWalls, 20.0) << "the walls are drawn";
+  EXPECT_LE(farEnd, nearWalls) << "a bright blob at the far end";
+  tunnel.swap(longTube);
+  longTube->texture = -1;
 }
