@@ -101,10 +101,32 @@ void drawExhaust(EngineParticles* particles, SubObject* axis, SubObject* engine)
   particles->draw(emitter, static_cast<float>(frame.frameDelta));
 }
 
+// A tunnel whose walls lie wholly outside the view frustum (a little wider than the
+// camera's, with the same near and far planes) cannot put a pixel on the screen, so its
+// drawing passes are skipped; the box is grown by a unit for the glow nets, which lie a
+// hair outside the walls. The picture is the same; most of a long course is left out.
+constexpr float NET_ROOM = 1.0f;
+
+std::vector<StreamTunnel*> tunnelsOnScreen(const std::vector<StreamTunnel*>& tunnels) {
+  std::vector<StreamTunnel*> onScreen;
+  for (StreamTunnel* tunnel : tunnels) {
+    if (tunnel->wallBody) {
+      btVector3 min, max;
+      tunnel->wallBody->getAabb(min, max);
+      if (!race.viewFrustum->isBoxVisible(min.x() - NET_ROOM, min.y() - NET_ROOM, min.z() - NET_ROOM,
+                                          max.x() + NET_ROOM, max.y() + NET_ROOM, max.z() + NET_ROOM)) {
+        continue;
+      }
+    }
+    onScreen.push_back(tunnel);
+  }
+  return onScreen;
+}
+
 // The tunnels write their depth for the motion blur (and add their colour again).
-void tunnelDepthPass() {
+void tunnelDepthPass(const std::vector<StreamTunnel*>& tunnels) {
   race.motionBlur->bind();
-  for (StreamTunnel* tunnel : race.level->tunnels) {
+  for (StreamTunnel* tunnel : tunnels) {
     tunnel->camera = frame.view;
     tunnel->projection = frame.projection;
     glDisable(GL_CULL_FACE);
@@ -155,6 +177,9 @@ void scenePass() {
     if (debugSwitches.splineLines) tunnel->lineList.draw(app.programs[static_cast<int>(ShaderSlot::Line)]);
   }
 
+  const std::vector<StreamTunnel*> onScreen = tunnelsOnScreen(level.tunnels);
+  std::vector<DrawableObject*> glowingTunnels(onScreen.begin(), onScreen.end());
+
   gameOverTest();
 
   PassTimer::mark("shield");
@@ -180,12 +205,12 @@ void scenePass() {
     PassTimer::mark("glow: scene copy");
     clearTarget(*glow.sourceB);
     scene.copyTo(glow.sourceB, true);
-    glow.render(lights, race.tunnelDrawables);
+    glow.render(lights, glowingTunnels);
   }
 
   PassTimer::mark("tubes");
   scene.bind();
-  for (StreamTunnel* tunnel : level.tunnels) tunnel->draw(frame.view, frame.projection, lights);
+  for (StreamTunnel* tunnel : onScreen) tunnel->draw(frame.view, frame.projection, lights);
   scene.unbind();
 
   if (debugSwitches.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -194,7 +219,7 @@ void scenePass() {
     scene.copyTo(debugSwitches.hdrOff ? nullptr : &hdr, true);
   } else {
     PassTimer::mark("tube depth");
-    tunnelDepthPass();
+    tunnelDepthPass(onScreen);
     PassTimer::mark("motion blur");
     frame.viewProjectionInverse =
         Matrix4::multiply(Matrix4::inverse(frame.projection), Matrix4::inverse(frame.view));
