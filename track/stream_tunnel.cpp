@@ -248,6 +248,14 @@ void StreamTunnel::draw(bool glowPass, bool depthMask) {
     drawSurface();
     setUniform(program, "wireFrameNet", 1);
     drawNet(true);
+  } else if (depthOnly) {
+    // Only the nearest depth of surface and net remains, whichever comes first; the
+    // surface first lets the depth test reject most of the net's fragments early.
+    setUniform(program, "glowLumOffset", 0.0f);
+    setUniform(program, "wireFrameNet", 0);
+    drawSurface();
+    setUniform(program, "wireFrameNet", 1);
+    drawNet(false);
   } else {
     setUniform(program, "glowLumOffset", 0.0f);
     setUniform(program, "wireFrameNet", 1);
