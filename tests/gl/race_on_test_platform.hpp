@@ -1,5 +1,5 @@
 // The real game on the test platform (own clock, injected keys) with a level list of
-// the test's own, in a directory named after the test: a race built from it, run to
+// the test's own, in a directory named after the test (in the program's own directory): a race built from it, run to
 // the start, and stepped without drawing.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include "app/race_setup.hpp"
 #include "app/race_step.hpp"
 #include "foundation/frame_context.hpp"
+#include "game_process.hpp"
 #include "objects/raumschiff.hpp"
 #include "platform/test_platform.hpp"
 
@@ -37,7 +38,7 @@ class RaceOnTestPlatform : public ::testing::Test {
   // This test's own directory (created on first use).
   std::string testDir() const {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string dir = ::testing::TempDir() + info->test_suite_name() + "_" + info->name();
+    const std::string dir = testsupport::ownTempDir() + info->test_suite_name() + "_" + info->name();
     mkdir(dir.c_str(), 0755);
     return dir;
   }
