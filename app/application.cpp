@@ -6,11 +6,11 @@
 #include <AL/alut.h>
 #include <IL/il.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "app/game_flow.hpp"
 #include "app/keyboard.hpp"
+#include "foundation/console_log.hpp"
 #include "foundation/frame_context.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/quit_signals.hpp"
@@ -112,20 +112,20 @@ int startUp(int argc, char** argv) {
   platform::init();
   platform::enable(platform::STICKY_KEYS);
   if (!platform::openWindow(spec)) {
-    std::fprintf(stderr, "Fenster konnte nicht erstellt werden\n");
+    logErrorLine("Fenster konnte nicht erstellt werden");
     platform::terminate();
     return 1;
   }
   platform::setSwapInterval(1);  // vsync; without it the platform layer caps the frame rate
   glewExperimental = GL_TRUE;  // core entry points on every profile
   if (glewInit() != GLEW_OK) {
-    std::fprintf(stderr, "GLEW konnte nicht initialisiert werden\n");
+    logErrorLine("GLEW konnte nicht initialisiert werden");
     platform::terminate();
     return 1;
   }
   glGetError();  // glewInit may leave GL_INVALID_ENUM behind on some profiles
   if (!SoundController::init()) {
-    std::fprintf(stderr, "OpenAP konnte nicht initialisiert werden\n");
+    logErrorLine("OpenAP konnte nicht initialisiert werden");
     platform::terminate();
     return 1;
   }
@@ -143,7 +143,6 @@ int startUp(int argc, char** argv) {
   ilInit();
   platform::setKeyCallback(keyCallback);
   ShaderLibrary::loadAll();
-  for (int slot = 0; slot < 10; ++slot) app.programs[slot] = ShaderLibrary::program(slot)->program;
   createMenusAndPictures();
   return 0;
 }

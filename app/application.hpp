@@ -14,8 +14,6 @@
 struct AppObjects {
   std::unique_ptr<GameDataStore> gameData;
   std::unique_ptr<SoundController> sound;
-  // Program names of shader slots 0..9, by the roles the race code uses.
-  GLuint programs[10] = {};
   std::unique_ptr<MainMenu> mainMenu;
   std::unique_ptr<CreditMenu> creditMenu;
   std::unique_ptr<TimeAttackMenu> timeAttackMenu;

@@ -11,6 +11,7 @@
 #include "app/race_setup.hpp"
 #include "app/race_step.hpp"
 #include "app/scene_pass.hpp"
+#include "foundation/console_log.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/frame_context.hpp"
 #include "platform/window.hpp"
@@ -90,8 +91,7 @@ void setUpRace() {
   PassTimer::mark("setup: rest of the frame");
   if (!race.ship) {
     // A level without a tunnel (or without the ship's model) cannot be raced.
-    std::printf("Rennen kann nicht starten: kein Tunnel oder kein Schiff in %s\n",
-                app.gameData->levels[flow.levelIndex].path.c_str());
+    logLine("Rennen kann nicht starten: kein Tunnel oder kein Schiff in ", app.gameData->levels[flow.levelIndex].path);
     flow.resultDiscarded = true;
     flow.gameMode = GameMode::SingleRace;
     flow.gameState = GameState::RaceEnd;
@@ -145,7 +145,7 @@ void frameDriver() {
     drawScreenOverlay();
     if (flow.levelIndex < 0 || flow.levelIndex >= levelCount()) {
       // Nothing to race: an empty or short level list must not build a race.
-      std::printf("Level %d steht nicht in der Levelliste: zurueck zum Hauptmenue\n", flow.levelIndex);
+      logLine("Level ", flow.levelIndex, " steht nicht in der Levelliste: zurueck zum Hauptmenue");
       flow.gameMode = GameMode::SingleRace;
       flow.gameState = GameState::MainMenu;
       return;

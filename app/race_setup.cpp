@@ -27,8 +27,6 @@ RaceFonts raceFonts;
 
 namespace {
 
-GLuint program(ShaderSlot slot) { return ShaderLibrary::program(slot)->program; }
-
 EngineParticles* makeParticles(float offsetX) {
   auto* particles = new EngineParticles();
   particles->speedScale = 35.0f;
@@ -84,8 +82,8 @@ void buildRaceObjects() {
   race.glow = new GlowFilter();
   race.glow->init();
   race.motionBlur = new MotionBlur();
-  race.motionBlur->init(1024, 768, program(ShaderSlot::FbCopy));
-  race.motionBlur->program = program(ShaderSlot::MotionBlur);
+  race.motionBlur->init(1024, 768, ShaderLibrary::programName(ShaderSlot::FbCopy));
+  race.motionBlur->program = ShaderLibrary::programName(ShaderSlot::MotionBlur);
 
   PassTimer::mark("setup: level file");
   race.level = new Level();
@@ -93,7 +91,7 @@ void buildRaceObjects() {
   PassTimer::mark("setup: tubes");
   for (StreamTunnel* tunnel : race.level->tunnels) {
     tunnel->LoadBO();
-    tunnel->program = program(ShaderSlot::StreamShader);
+    tunnel->program = ShaderLibrary::programName(ShaderSlot::StreamShader);
     race.tunnelDrawables.push_back(tunnel);
   }
 
@@ -101,12 +99,13 @@ void buildRaceObjects() {
   if (!race.level->tunnels.empty()) buildShip(*race.level->tunnels.front());
 
   PassTimer::mark("setup: skybox, shield");
-  race.skybox = loadModelFile("data\\skybox.txt", program(ShaderSlot::Skybox), program(ShaderSlot::Skybox));
-  race.shieldModel =
-      loadModelFile("data\\schutzschild.txt", program(ShaderSlot::GlowMask), program(ShaderSlot::Shield));
+  race.skybox = loadModelFile("data\\skybox.txt", ShaderLibrary::programName(ShaderSlot::Skybox),
+                              ShaderLibrary::programName(ShaderSlot::Skybox));
+  race.shieldModel = loadModelFile("data\\schutzschild.txt", ShaderLibrary::programName(ShaderSlot::GlowMask),
+                                   ShaderLibrary::programName(ShaderSlot::Shield));
   if (race.shieldModel) {
     race.shield = new Shield(*race.shieldModel);
-    race.shield->program = program(ShaderSlot::Shield);
+    race.shield->program = ShaderLibrary::programName(ShaderSlot::Shield);
   }
   PassTimer::mark("setup: particles");
   race.leftParticles = makeParticles(-0.0f);
@@ -126,7 +125,7 @@ void buildRaceObjects() {
 
 void initRaceFonts() {
   PassTimer::mark("setup: fonts");
-  const GLuint text = program(ShaderSlot::Text);
+  const GLuint text = ShaderLibrary::programName(ShaderSlot::Text);
   raceFonts.energyFont.init(text, 64, "data\\font.ttf");
   raceFonts.timeFont.init(text, 40, "data\\font.ttf");
   raceFonts.messageFont.init(text, 16, "data\\EUR_E__B_sfm.ttf");

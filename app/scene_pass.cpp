@@ -174,7 +174,7 @@ void scenePass() {
   for (StreamTunnel* tunnel : level.tunnels) {
     if (!visible(tunnel->wallBody, count)) continue;
     tunnel->update();
-    if (debugSwitches.splineLines) tunnel->lineList.draw(app.programs[static_cast<int>(ShaderSlot::Line)]);
+    if (debugSwitches.splineLines) tunnel->lineList.draw(ShaderLibrary::programName(ShaderSlot::Line));
   }
 
   const std::vector<StreamTunnel*> onScreen = tunnelsOnScreen(level.tunnels);
@@ -241,7 +241,7 @@ void scenePass() {
 
 void physicsDebugDraw() {
   if (!frame.physicsWorld) return;
-  const GLuint program = app.programs[static_cast<int>(ShaderSlot::Line)];
+  const GLuint program = ShaderLibrary::programName(ShaderSlot::Line);
   glUseProgram(program);
   glUniformMatrix4fv(glGetUniformLocation(program, "camera"), 1, GL_FALSE, bulletRenderer.debugCamera.data());
   glUniformMatrix4fv(glGetUniformLocation(program, "persp"), 1, GL_FALSE, bulletRenderer.debugPersp.data());

@@ -8,8 +8,8 @@
 #include <utility>
 #include <climits>
 #include <cstdlib>
-#include <iostream>
 
+#include "foundation/console_log.hpp"
 #include "foundation/host_path.hpp"
 
 namespace {
@@ -38,10 +38,6 @@ bool splitFields(const std::string& line, std::string& first, std::string& secon
   second = line.substr(a + 1, b - a - 1);
   third = line.substr(b + 1);
   return true;
-}
-
-void reportSkippedLine(const std::string& sourceName, int lineNumber) {
-  std::cout << "Fehlerhafte Zeile in " << sourceName << ", Zeile " << lineNumber << ", uebersprungen" << std::endl;
 }
 
 // One physical piece of the file with its line end removed.
@@ -106,7 +102,7 @@ void GameDataStore::load() {
   highscores.clear();
   std::FILE* file = openGameFile(filePath, "r");
   if (!file) {
-    std::cout << "Fehler beim Laden der Spieldaten" << std::endl;
+    logLine("Fehler beim Laden der Spieldaten");
     return;
   }
   readFrom(file, filePath);
@@ -127,11 +123,11 @@ void GameDataStore::readFrom(std::FILE* file, const std::string& sourceName) {
     }
     if (line.text.empty()) continue;
     if (!splitFields(line.text, first, second, third)) {
-      reportSkippedLine(sourceName, line.number);
+      logSkippedLine(sourceName, line.number);
       continue;
     }
     if (!inHighscores) {
-      std::cout << "TEST" << std::endl;
+      logLine("TEST");
       levels.emplace_back(first, second, readInt(third));
       highscores.emplace_back();
       continue;
@@ -169,7 +165,7 @@ bool GameDataStore::save() const {
     written = written && std::rename(temporary.c_str(), target.c_str()) == 0;
     if (!written) std::remove(temporary.c_str());
   }
-  if (!written) std::cout << "Fehler beim Speichern der Spieldaten" << std::endl;
+  if (!written) logLine("Fehler beim Speichern der Spieldaten");
   return written;
 }
 

@@ -4,7 +4,7 @@
 #include <AL/al.h>
 #include <GL/glew.h>
 
-#include <cstdio>
+#include "foundation/console_log.hpp"
 
 std::string glErrorLine(unsigned int code) {
   switch (code) {
@@ -52,12 +52,12 @@ std::string alErrorLine(int code) {
 
 void reportGLError() {
   const std::string line = glErrorLine(glGetError());
-  if (!line.empty()) std::printf("%s\n", line.c_str());
+  if (!line.empty()) logLine(line);
 }
 
 bool reportALError() {
   const ALenum code = alGetError();
   if (code == AL_NO_ERROR) return false;
-  std::printf("%s\n", alErrorLine(code).c_str());
+  logLine(alErrorLine(code));
   return true;
 }

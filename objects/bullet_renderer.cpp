@@ -2,7 +2,7 @@
 // program, from client-side arrays, with whatever program and state the frame left.
 #include "objects/bullet_renderer.hpp"
 
-#include <iostream>
+#include "foundation/console_log.hpp"
 
 BulletRenderer bulletRenderer;
 
@@ -53,7 +53,7 @@ void BulletRenderer::drawLine(const btVector3& from, const btVector3& to, const 
 
 void BulletRenderer::drawContactPoint(const btVector3& pointOnB, const btVector3& normalOnB, btScalar, int,
                                       const btVector3&) {
-  std::cout << "DRAW : " << pointOnB.x() << " " << pointOnB.y() << " " << pointOnB.z() << std::endl;
+  logLine("DRAW : ", pointOnB.x(), " ", pointOnB.y(), " ", pointOnB.z());
   const GLint vertexLocation = glGetAttribLocation(program, "vertex");
   const GLint colorLocation = glGetAttribLocation(program, "lineColor");
   const btVector3 tip = pointOnB + normalOnB;

@@ -3,5 +3,12 @@
 #pragma once
 
 #include "render/model.hpp"
+#include "render/shader_library.hpp"
 
 class LiveBox : public Model {};
+
+// The health box model with the glow mask and the standard lit program; null when the file is missing.
+inline LiveBox* loadLiveBoxModel() {
+  return loadModelFileAs<LiveBox>("data\\healtbox.txt", ShaderLibrary::programName(ShaderSlot::GlowMask),
+                                  ShaderLibrary::programName(ShaderSlot::Std));
+}

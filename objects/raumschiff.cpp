@@ -4,7 +4,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <cstdio>
+#include "foundation/console_log.hpp"
+#include "render/shader_library.hpp"
 
 namespace {
 
@@ -42,7 +43,7 @@ constexpr TiltRule TILT_RULES[] = {
 
 SubObject* findPart(Model& model, const char* name, const char* missingMessage) {
   SubObject* part = model.findSubObject(name);
-  if (!part) std::printf("%s\n", missingMessage);
+  if (!part) logLine(missingMessage);
   return part;
 }
 
@@ -164,4 +165,9 @@ SubObject* Raumschiff::partOf(TiltCounter counter) const {
     default:
       return nullptr;
   }
+}
+
+Raumschiff* loadShipModel() {
+  return loadModelFileAs<Raumschiff>("data\\starship_out.txt", ShaderLibrary::programName(ShaderSlot::GlowMask),
+                                     ShaderLibrary::programName(ShaderSlot::Std));
 }

@@ -63,3 +63,7 @@ class Raumschiff : public Model {
   void setDamping(float linear, float angular);
   SubObject* partOf(TiltCounter counter) const;
 };
+
+// The ship model ("data\starship_out.txt") with the glow mask and the standard lit
+// program; null when the file is missing. Body, mass and reset are the race's to give.
+Raumschiff* loadShipModel();

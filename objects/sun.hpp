@@ -3,6 +3,7 @@
 #pragma once
 
 #include "render/model.hpp"
+#include "render/shader_library.hpp"
 
 class Sun : public Model {
  public:
@@ -12,3 +13,9 @@ class Sun : public Model {
     draw(camera, projection, lights);
   }
 };
+
+// The sun model with the glow mask and the standard lit program; null when the file is missing.
+inline Sun* loadSunModel() {
+  return loadModelFileAs<Sun>("data\\sonne.txt", ShaderLibrary::programName(ShaderSlot::GlowMask),
+                              ShaderLibrary::programName(ShaderSlot::Std));
+}

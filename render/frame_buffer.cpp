@@ -2,8 +2,7 @@
 // stack, and the copy pass that draws one buffer into another as a full-screen quad.
 #include "render/frame_buffer.hpp"
 
-#include <cstdio>
-
+#include "foundation/console_log.hpp"
 #include "render/texture_loader.hpp"
 
 const float FULL_SCREEN_QUAD_POSITIONS[12] = {-1, -1, 1, -1, -1, 1, -1, 1, 1, -1, 1, 1};
@@ -96,7 +95,7 @@ void OsFrameBuffer::create() {
 
   GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
-    std::fputs(incompleteFrameBufferLine(status).c_str(), stdout);
+    logText(incompleteFrameBufferLine(status));
   } else {
     // GL leaves new storage undefined; a pass that reads a buffer before anything was drawn
     // into it (the adapted luminance of the first race frame) must find black, not noise.

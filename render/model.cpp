@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "foundation/console_log.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/gl_al_errors.hpp"
 #include "foundation/host_path.hpp"
@@ -382,14 +383,14 @@ std::size_t parsedModelCount() { return parsedModels().size(); }
 bool loadModelInto(Model& model, const std::string& path, GLuint glowProgram, GLuint mainProgram) {
   const ParsedModel* parsed = parsedModel(path);
   if (!parsed) {
-    std::fprintf(stderr, "Fehler beim Laden der Datei %s\n", path.c_str());
+    logErrorLine("Fehler beim Laden der Datei " + path);
     return false;
   }
   ModelFileData data = parsed->data;
   const std::string& treeError = parsed->treeError;
   const std::vector<ModelTreeNode>& tree = parsed->tree;
   const std::string& fault = data.error.empty() ? treeError : data.error;
-  if (!fault.empty()) std::fprintf(stderr, "Fehler in Modelldatei %s: %s\n", path.c_str(), fault.c_str());
+  if (!fault.empty()) logErrorLine("Fehler in Modelldatei " + path + ": " + fault);
   if (data.blocks.empty()) return false;
 
   std::vector<std::unique_ptr<SubObject>> flat;

@@ -131,33 +131,3 @@ T* loadModelFileAs(const std::string& path, GLuint glowProgram, GLuint mainProgr
 
 // A model file as a plain Model, or null when it cannot be opened.
 Model* loadModelFile(const std::string& path, GLuint glowProgram, GLuint mainProgram);
-
-// The fixed models, with the standard lit program and the glow mask. The class
-// is a template parameter so that this header needs no game-object header; call
-// them as loadShipModel() where objects/raumschiff.hpp (or sun.hpp, live_box.hpp) is included.
-class Raumschiff;
-class LiveBox;
-class Sun;
-
-inline GLuint standardProgram(ShaderSlot slot) {
-  const ShaderProgram* record = ShaderLibrary::program(slot);
-  return record ? record->program : 0;
-}
-
-template <class Ship = Raumschiff>
-Ship* loadShipModel() {
-  return loadModelFileAs<Ship>("data\\starship_out.txt", standardProgram(ShaderSlot::GlowMask),
-                               standardProgram(ShaderSlot::Std));
-}
-
-template <class Box = LiveBox>
-Box* loadLiveBoxModel() {
-  return loadModelFileAs<Box>("data\\healtbox.txt", standardProgram(ShaderSlot::GlowMask),
-                              standardProgram(ShaderSlot::Std));
-}
-
-template <class Star = Sun>
-Star* loadSunModel() {
-  return loadModelFileAs<Star>("data\\sonne.txt", standardProgram(ShaderSlot::GlowMask),
-                               standardProgram(ShaderSlot::Std));
-}

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "foundation/console_log.hpp"
 #include "foundation/host_path.hpp"
 
 namespace {
@@ -55,10 +56,8 @@ std::string readWholeFile(const std::string& path) {
 // The message must stay readable before the console closes, so a player at a
 // terminal confirms it; without a terminal (a launcher, a test) nothing waits.
 [[noreturn]] void pauseAndExit() {
-  std::fflush(stdout);
   if (isatty(STDIN_FILENO)) {
-    std::printf("Weiter mit der Eingabetaste . . .");
-    std::fflush(stdout);
+    logText("Weiter mit der Eingabetaste . . .");
     int c;
     do {
       c = std::getchar();
@@ -78,7 +77,7 @@ GLuint compileShaderFile(const std::string& path, GLenum type) {
   GLint status = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
   if (status != 0 && glIsShader(shader)) {
-    std::printf("Shader erfolgreich geladen : %s\n", path.c_str());
+    logLine("Shader erfolgreich geladen : " + path);
     return shader;
   }
   GLint length = 0;
@@ -87,8 +86,8 @@ GLuint compileShaderFile(const std::string& path, GLenum type) {
   GLsizei written = 0;
   if (length > 0) glGetShaderInfoLog(shader, length, &written, &log[0]);
   log.resize(static_cast<std::size_t>(written));
-  std::printf("Shader Compile Fehler in Datei : %s\n\n", path.c_str());
-  std::printf("%s\n", log.c_str());
+  logLine("Shader Compile Fehler in Datei : " + path + "\n");
+  logLine(log);
   pauseAndExit();
 }
 
@@ -104,7 +103,7 @@ bool linkShaderProgram(ShaderProgram& record, const std::vector<std::string>& ou
   glGetProgramiv(program, GL_LINK_STATUS, &status);
   if (status != 0 && glIsProgram(program)) {
     record.program = program;
-    std::printf("Shader erfolgreich gelinkt\n");
+    logLine("Shader erfolgreich gelinkt");
     return true;
   }
   GLint length = 0;
@@ -113,8 +112,8 @@ bool linkShaderProgram(ShaderProgram& record, const std::vector<std::string>& ou
   GLsizei written = 0;
   if (length > 0) glGetProgramInfoLog(program, length, &written, &log[0]);
   log.resize(static_cast<std::size_t>(written));
-  std::printf("Shader Program Link Fehler\n\n");
-  std::printf("%s\n", log.c_str());
+  logLine("Shader Program Link Fehler\n");
+  logLine(log);
   pauseAndExit();
 }
 

@@ -40,6 +40,11 @@ class ShaderLibrary {
   // The program of a slot, or null when the slot is out of range.
   static ShaderProgram* program(int slot);
   static ShaderProgram* program(ShaderSlot slot) { return program(static_cast<int>(slot)); }
+  // The linked program of a slot (what glUseProgram takes); 0 before loadAll.
+  static GLuint programName(ShaderSlot slot) {
+    const ShaderProgram* record = program(slot);
+    return record ? record->program : 0;
+  }
   // Deletes every program and its two shaders; the records are freed, the slots stay.
   static void releaseAll();
 };

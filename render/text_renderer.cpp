@@ -4,10 +4,10 @@
 
 #include FT_GLYPH_H
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "foundation/console_log.hpp"
 #include "foundation/host_path.hpp"
 
 namespace {
@@ -55,12 +55,12 @@ void TextRenderer::init(GLuint textProgram, int pixelSize, const std::string& fo
   size = pixelSize;
   if (FT_Init_FreeType(&library) != 0) {
     library = nullptr;
-    std::printf("Konnte TextRenderer nicht initialisieren\n");
+    logLine("Konnte TextRenderer nicht initialisieren");
     return;
   }
   if (FT_New_Face(library, hostPath(fontPath).c_str(), 0, &face) != 0) {
     face = nullptr;
-    std::printf("Konnte Face nicht laden\n");
+    logLine("Konnte Face nicht laden");
     return;
   }
   FT_Set_Char_Size(face, 0, size * 64, 300, 300);

@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "foundation/console_log.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/host_path.hpp"
 
@@ -78,7 +79,7 @@ void TextureLoader::load(const std::string& path, int& texture) {
       glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 4, image.widths[level], image.heights[level], 0, GL_RGBA,
                    GL_UNSIGNED_BYTE, image.levels[level].data());
     }
-    std::printf("Texture erfolgreich geladen: %s\n", path.c_str());
+    logLine("Texture erfolgreich geladen: " + path);
     return;
   }
 
@@ -90,12 +91,12 @@ void TextureLoader::load(const std::string& path, int& texture) {
   ilGenImages(1, &image);
   ilBindImage(image);
   if (!ilLoadImage(hostFile.c_str())) {
-    std::printf("Fehler beim Laden der Textur: %s\n", path.c_str());
+    logLine("Fehler beim Laden der Textur: " + path);
     ilDeleteImages(1, &image);
     return;
   }
   if (!ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE)) {
-    std::printf("Fehler beim Konvertieren\n");
+    logLine("Fehler beim Konvertieren");
     ilDeleteImages(1, &image);
     return;
   }
@@ -114,7 +115,7 @@ void TextureLoader::load(const std::string& path, int& texture) {
     keep.file = std::move(bytes);
     keepLevels(keep);
   }
-  std::printf("Texture erfolgreich geladen: %s\n", path.c_str());
+  logLine("Texture erfolgreich geladen: " + path);
 }
 
 void TextureLoader::forgetDecodedImages() { std::map<std::string, DecodedImage>().swap(decodedImages()); }

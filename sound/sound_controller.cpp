@@ -5,9 +5,9 @@
 #include <AL/alut.h>
 
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 
+#include "foundation/console_log.hpp"
 #include "foundation/gl_al_errors.hpp"
 #include "platform/window.hpp"
 #include "sound/silent_output.hpp"
@@ -21,7 +21,7 @@ std::unique_ptr<SoundBuffer> makeBuffer(const std::string& file) {
   auto sound = std::make_unique<SoundBuffer>();
   alGenBuffers(1, &sound->name);
   if (reportALError()) {
-    std::printf(" => @ alGenBuffers\n");
+    logLine(" => @ alGenBuffers");
     sound->name = 0;
     return sound;
   }
@@ -47,19 +47,19 @@ constexpr float kWindDownSpeed = 0.1f;
 }  // namespace
 
 bool SoundController::init() {
-  std::printf("initialisire sound controller (openAL)\n");
+  logLine("initialisire sound controller (openAL)");
   if (alutInit(nullptr, nullptr)) return true;
 
   // No usable device (a machine without sound hardware): play into a silent output
   // so that the game still runs. Any other ALUT failure is a real one.
   if (alutGetError() == ALUT_ERROR_OPEN_DEVICE && alutInitWithoutContext(nullptr, nullptr)) {
     if (SilentOutput::open()) {
-      std::printf("kein Audiogerät gefunden: der Ton wird stumm ausgegeben\n");
+      logLine("kein Audiogerät gefunden: der Ton wird stumm ausgegeben");
       return true;
     }
     alutExit();
   }
-  std::printf("alutInit(0, NULL): ->\n");
+  logLine("alutInit(0, NULL): ->");
   reportALError();
   return false;
 }

@@ -2,14 +2,13 @@
 // lines, gain, pitch, placement and playback.
 #include "sound/sound_source.hpp"
 
-#include <cstdio>
-
+#include "foundation/console_log.hpp"
 #include "foundation/gl_al_errors.hpp"
 
 SoundSource::SoundSource() {
   alGenSources(1, &source);
   if (reportALError()) {
-    std::printf(" => @ alGenSources\n");
+    logLine(" => @ alGenSources");
     source = 0;
     return;
   }
@@ -20,7 +19,7 @@ void SoundSource::attach(const SoundBuffer* sound) {
   if (!created_ || sound == nullptr || !sound->loaded) return;
   alSourcei(source, AL_BUFFER, static_cast<ALint>(sound->name));
   if (reportALError()) {
-    std::printf(" => @ alSourcei:\n");
+    logLine(" => @ alSourcei:");
     return;
   }
   buffer = sound;
@@ -51,7 +50,7 @@ void SoundSource::queueBuffers(const std::vector<const SoundBuffer*>& buffers) {
   std::vector<ALuint> names = loadedNames(buffers);
   if (names.empty()) return;
   alSourceQueueBuffers(source, static_cast<ALsizei>(names.size()), names.data());
-  if (reportALError()) std::printf(" => @ SoundSource::queueBuffers:\n");
+  if (reportALError()) logLine(" => @ SoundSource::queueBuffers:");
 }
 
 void SoundSource::unqueueBuffers(const std::vector<const SoundBuffer*>& buffers) {
@@ -59,7 +58,7 @@ void SoundSource::unqueueBuffers(const std::vector<const SoundBuffer*>& buffers)
   std::vector<ALuint> names = loadedNames(buffers);
   if (names.empty()) return;
   alSourceUnqueueBuffers(source, static_cast<ALsizei>(names.size()), names.data());
-  if (reportALError()) std::printf(" => @ SoundSource::unqueueBuffers:\n");
+  if (reportALError()) logLine(" => @ SoundSource::unqueueBuffers:");
 }
 
 void SoundSource::setPitch(float pitch) {

@@ -4,9 +4,9 @@
 
 #include <AL/alut.h>
 
-#include <cstdio>
 #include <vector>
 
+#include "foundation/console_log.hpp"
 #include "foundation/gl_al_errors.hpp"
 #include "foundation/host_path.hpp"
 
@@ -48,21 +48,21 @@ bool loadWavFile(SoundBuffer& sound, const std::string& file) {
   const bool alFailed = reportALError();
   const bool alutFailed = alutGetError() != ALUT_ERROR_NO_ERROR;
   if (alFailed || alutFailed || data == nullptr) {
-    std::printf(" => @ alutLoadWAVFile '%s'\n", file.c_str());
+    logLine(" => @ alutLoadWAVFile '" + file + "'");
     if (data != nullptr) unloadFile(format, data, size, frequency);
     return false;
   }
 
   alBufferData(sound.name, format, data, size, frequency);
   if (reportALError()) {
-    std::printf(" => @ alBufferData\n");
+    logLine(" => @ alBufferData");
     unloadFile(format, data, size, frequency);
     return false;
   }
 
   unloadFile(format, data, size, frequency);
   if (reportALError()) {
-    std::printf(" => @ alutUnloadWAV\n");
+    logLine(" => @ alutUnloadWAV");
     return false;
   }
   sound.loaded = true;

@@ -4,8 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <iostream>
-
+#include "foundation/console_log.hpp"
 #include "foundation/frame_context.hpp"
 #include "foundation/host_path.hpp"
 #include "objects/live_box.hpp"
@@ -64,7 +63,8 @@ class LevelBuilder : public LevelReader {
 
   void obstacle(float x, float y, float z, float r, const std::string& modelFile) override {
     // The model loader reports a file it cannot read; such an obstacle is left out.
-    Model* model = loadModelFile(modelFile, standardProgram(ShaderSlot::GlowMask), standardProgram(ShaderSlot::Std));
+    Model* model = loadModelFile(modelFile, ShaderLibrary::programName(ShaderSlot::GlowMask),
+                                 ShaderLibrary::programName(ShaderSlot::Std));
     if (!model) return;
     model->transform = placement(x, y, z, r);
     addToWorld(addStaticBody(*model, new btSphereShape(r), btVector3(x, y, z)));
@@ -85,7 +85,7 @@ class LevelBuilder : public LevelReader {
   void sun(float x, float y, float z, float r) override {
     level_.sunPositions.push_back(Vector3{});
     Vector3& position = level_.sunPositions.back();
-    std::cout << "ObjectPos Address: " << static_cast<const void*>(&position) << std::endl;
+    logLine("ObjectPos Address: ", static_cast<const void*>(&position));
     position = Vector3{x, y, z};
     Sun* star = loadSunModel();
     if (!star) {

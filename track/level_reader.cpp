@@ -6,7 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
+
+#include "foundation/console_log.hpp"
 
 namespace {
 
@@ -82,10 +83,6 @@ bool readInt(Tokens& tokens, int& value) {
 // A rest-of-line field that has to name something.
 bool readName(Tokens& tokens, std::string& name) { return tokens.rest(name) && !name.empty(); }
 
-void reportSkippedLine(const std::string& sourceName, int lineNumber) {
-  std::cout << "Fehlerhafte Zeile in " << sourceName << ", Zeile " << lineNumber << ", uebersprungen" << std::endl;
-}
-
 }  // namespace
 
 void LevelReader::read(std::FILE* file, const std::string& sourceName) {
@@ -133,42 +130,41 @@ void LevelReader::read(std::FILE* file, const std::string& sourceName) {
       std::string color, texture;
       if (!readInt(tokens, next.subdivisionPasses) || !tokens.next(color) || !readFloat(tokens, next.lumFactor) ||
           !tokens.next(texture)) {
-        reportSkippedLine(sourceName, number);
+        logSkippedLine(sourceName, number);
         continue;
       }
       next.colorText = withoutLineFeed(color);
       next.textureFile = withoutLineFeed(texture);
       tokens.rest(next.name);  // a header without a name names an unnamed tunnel
       header = next;
-      std::cout << "Neuer Tunnel Gefunden: " << header.name << std::endl;
+      logLine("Neuer Tunnel Gefunden: ", header.name);
     } else if (keyword == "T:") {
       float v[5];
       if (!readFloats(tokens, v, 5)) {
-        reportSkippedLine(sourceName, number);
+        logSkippedLine(sourceName, number);
         continue;
       }
       pending.push_back(RefPoint{v[0], v[1], v[2], v[3], v[4]});
-      std::cout << "Load Tunnel RefPoint X:" << v[0] << " Y:" << v[1] << " Z:" << v[2] << " A:" << v[3]
-                << " B:" << v[4] << std::endl;
+      logLine("Load Tunnel RefPoint X:", v[0], " Y:", v[1], " Z:", v[2], " A:", v[3], " B:", v[4]);
     } else if (keyword == "O:") {
       float v[4];
       std::string modelFile;
       if (!readFloats(tokens, v, 4) || !readName(tokens, modelFile)) {
-        reportSkippedLine(sourceName, number);
+        logSkippedLine(sourceName, number);
         continue;
       }
       obstacle(v[0], v[1], v[2], v[3], modelFile);
     } else if (keyword == "H:") {
       float v[3];
       if (!readFloats(tokens, v, 3)) {
-        reportSkippedLine(sourceName, number);
+        logSkippedLine(sourceName, number);
         continue;
       }
       healthBox(v[0], v[1], v[2]);
     } else if (keyword == "L:") {
       float v[4];
       if (!readFloats(tokens, v, 4)) {
-        reportSkippedLine(sourceName, number);
+        logSkippedLine(sourceName, number);
         continue;
       }
       sun(v[0], v[1], v[2], v[3]);
@@ -176,14 +172,14 @@ void LevelReader::read(std::FILE* file, const std::string& sourceName) {
       float gain;
       std::string audioFile;
       if (!readFloat(tokens, gain) || !readName(tokens, audioFile)) {
-        reportSkippedLine(sourceName, number);
+        logSkippedLine(sourceName, number);
         continue;
       }
       music(gain, audioFile);
     } else if (keyword == "#") {
       std::string text;
       tokens.rest(text);
-      std::cout << "Komentag gefunden: " << text << std::endl;
+      logLine("Komentag gefunden: ", text);
     }
   }
   closeTunnel();

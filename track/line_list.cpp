@@ -6,14 +6,6 @@
 
 namespace {
 
-const Vector4 RED{1.0f, 0.0f, 0.0f, 1.0f};
-const Vector4 GREEN{0.0f, 1.0f, 0.0f, 1.0f};
-const Vector4 BLUE{0.0f, 0.0f, 1.0f, 1.0f};
-
-Vector4 point(const Vector3& p) { return Vector4{p.x, p.y, p.z, 1.0f}; }
-
-Vector3 plus(const Vector3& a, const Vector3& b) { return Vector3{a.x + b.x, a.y + b.y, a.z + b.z}; }
-
 void pointAttribute(GLuint program, const char* name, GLuint buffer, GLint& location) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   location = glGetAttribLocation(program, name);
@@ -29,25 +21,6 @@ LineList::~LineList() {
     glDeleteBuffers(1, &positionBuffer);
     glDeleteBuffers(1, &colourBuffer);
   }
-}
-
-void LineList::addSegment(const Vector3& from, const Vector3& to, const Vector4& colour) {
-  positions.push_back(point(from));
-  positions.push_back(point(to));
-  colours.push_back(colour);
-  colours.push_back(colour);
-  valid = false;
-}
-
-void LineList::addAxes(const Vector3& origin, const Vector3& ax, const Vector3& ay, const Vector3& az) {
-  valid = false;
-  addSegment(origin, plus(origin, ax), RED);
-  addSegment(origin, plus(origin, ay), GREEN);
-  addSegment(origin, plus(origin, az), BLUE);
-}
-
-void LineList::addUnitAxes(const Vector3& origin) {
-  addAxes(origin, Vector3{1.0f, 0.0f, 0.0f}, Vector3{0.0f, 1.0f, 0.0f}, Vector3{0.0f, 0.0f, 1.0f});
 }
 
 void LineList::upload() {

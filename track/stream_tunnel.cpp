@@ -3,9 +3,9 @@
 #include "track/stream_tunnel.hpp"
 
 #include <cmath>
-#include <iostream>
 #include <utility>
 
+#include "foundation/console_log.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/frame_context.hpp"
 #include "render/texture_loader.hpp"
@@ -39,8 +39,7 @@ float channel(const std::string& text, std::size_t offset) {
 }
 
 void reportUnbuildable(const std::string& name, const std::string& problem) {
-  std::cout << "StreamTunnel::LoadBO(): error at loading " << name << " cannot build the course: " << problem
-            << std::endl;
+  logLine("StreamTunnel::LoadBO(): error at loading ", name, " cannot build the course: ", problem);
 }
 
 GLuint uploadArray(FloatArray& copy, const FloatArray& source) {
@@ -81,22 +80,6 @@ void disable(GLint location) {
   if (location >= 0) glDisableVertexAttribArray(static_cast<GLuint>(location));
 }
 
-// The tunnel texture's filters follow the texture and mipmap debug modes; any other
-// mode value leaves that filter as it is.
-void applyTunnelFilters() {
-  const int textureMode = debugSwitches.textureMode;
-  const int mipmapMode = debugSwitches.mipmapMode;
-  const bool nearest = textureMode == 1 || textureMode == 2;
-  if (textureMode == 0 || nearest) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
-    static const GLint linearMin[3] = {GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR};
-    static const GLint nearestMin[3] = {GL_NEAREST_MIPMAP_LINEAR, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST};
-    if (mipmapMode >= 0 && mipmapMode <= 2) {
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? nearestMin[mipmapMode] : linearMin[mipmapMode]);
-    }
-  }
-}
-
 }  // namespace
 
 StreamTunnel::~StreamTunnel() {
@@ -121,8 +104,7 @@ void StreamTunnel::subdivide() {
 
 void StreamTunnel::LoadBO() {
   if (refPointCount < MIN_REF_POINTS) {
-    std::cout << "StreamTunnel::LoadBO(): error at loading " << name << " require min " << MIN_REF_POINTS
-              << " referenc points!" << std::endl;
+    logLine("StreamTunnel::LoadBO(): error at loading ", name, " require min ", MIN_REF_POINTS, " referenc points!");
     return;
   }
   if (pointsAfterCutting(static_cast<long long>(refPoints.size()), subdivisionPasses, MAX_CUT_POINTS) >
@@ -137,7 +119,7 @@ void StreamTunnel::LoadBO() {
 
   TunnelGeometry geometry;
   std::string problem;
-  LineList lines;
+  LineSegments lines;
   if (!buildTunnelGeometry(refPoints, lineColor, geometry, &lines, problem)) {
     reportUnbuildable(name, problem);
     return;
@@ -296,7 +278,7 @@ void StreamTunnel::drawNet(bool glowPass) {
 void StreamTunnel::drawSurface() {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture == -1 ? 0 : static_cast<GLuint>(texture));
-  applyTunnelFilters();
+  TextureLoader::applyFilter(false);
   setUniform(program, "texture_color", 0);
   setUniform(program, "startRad", textureAngle);
   const GLint vertex = attribute(program, "vertex", surfaceVerticesBuffer, surfaceVertices, 4);

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "track/line_list.hpp"
+#include "track/line_segments.hpp"
 
 namespace {
 
@@ -247,7 +247,7 @@ long long pointsAfterCutting(long long count, int passes, long long limit) {
 }
 
 bool buildTunnelGeometry(const std::vector<RefPoint>& points, const std::array<float, 4>& lineColor,
-                         TunnelGeometry& geometry, LineList* lines, std::string& problem) {
+                         TunnelGeometry& geometry, LineSegments* lines, std::string& problem) {
   geometry = TunnelGeometry{};
   const int n = static_cast<int>(points.size());
   if (n < 3) {

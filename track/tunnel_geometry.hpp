@@ -11,7 +11,7 @@
 #include "foundation/matrix4.hpp"
 #include "track/level.hpp"
 
-class LineList;
+class LineSegments;
 
 // One allocation for the eight render arrays of a tunnel. A long tunnel's arrays
 // take megabytes, and on virtual machines the first touch of every fresh 4 KB page
@@ -89,7 +89,7 @@ long long pointsAfterCutting(long long count, int passes, long long limit);
 // three points. Appends the debug lines to `lines` when given. Returns false, with
 // `problem` set, when the result would hold a coordinate that is not finite.
 bool buildTunnelGeometry(const std::vector<RefPoint>& points, const std::array<float, 4>& lineColor,
-                         TunnelGeometry& geometry, LineList* lines, std::string& problem);
+                         TunnelGeometry& geometry, LineSegments* lines, std::string& problem);
 
 // The four triangles of one gate: two rectangles around the cross-section at
 // `position` (half-axis vectors hx, hy), shifted along `direction` by `near` and `far`.

@@ -159,7 +159,6 @@ class ChampionshipFlight : public testing::Test {
     ASSERT_EQ(chdir(SF_RUNTIME_DIR), 0);
     testing::internal::CaptureStdout();
     ShaderLibrary::loadAll();
-    for (int slot = 0; slot < 10; ++slot) app.programs[slot] = ShaderLibrary::program(slot)->program;
     ASSERT_TRUE(SoundController::init());
     app.sound = std::make_unique<SoundController>();
     app.sound->loadEffects();

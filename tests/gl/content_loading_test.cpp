@@ -35,7 +35,7 @@ class ShippedContent : public testing::Test {
     testing::internal::GetCapturedStdout();
   }
 
-  static GLuint slot(ShaderSlot s) { return standardProgram(s); }
+  static GLuint slot(ShaderSlot s) { return ShaderLibrary::programName(s); }
 
   // Every sub-object, depth first.
   static void collect(SubObject* s, std::vector<SubObject*>& out) {
