@@ -15,6 +15,7 @@
 #include "app/game_flow.hpp"
 #include "app/race_setup.hpp"
 #include "foundation/host_path.hpp"
+#include "game_start.hpp"
 #include "render/pass_timer.hpp"
 #include "track/level_reader.hpp"
 
@@ -62,11 +63,9 @@ std::FILE* prepareRun(bool keepGameLog) {
 }
 
 platform::TestBackend& startGame() {
-  platform::TestBackend& clock = platform::installTestBackend(true);
-  clock.setTime(1.0);
-  char name[] = "streamflight";
-  char* argv[] = {name, nullptr};
-  if (startUp(1, argv) != 0) {
+  int code = 0;
+  platform::TestBackend& clock = testsupport::startGame(code, 1.0);
+  if (code != 0) {
     std::fprintf(stderr, "the game did not start (is a display running?)\n");
     std::exit(1);
   }

@@ -39,6 +39,7 @@
 #include "app/race_setup.hpp"
 #include "autopilot.hpp"
 #include "game_process.hpp"
+#include "game_start.hpp"
 #include "gl_context.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/game_data_store.hpp"
@@ -105,13 +106,11 @@ float savePicture(const std::string& path) {
 class AutopilotRace : public testing::TestWithParam<ShippedLevel> {
  protected:
   void SetUp() override {
-    clock = &platform::installTestBackend(true);
-    clock->setTime(1000.0);
     flow = FlowVariables();
-    char arg0[] = "streamflight";
-    char* argv[] = {arg0, nullptr};
     testing::internal::CaptureStdout();
-    ASSERT_EQ(startUp(1, argv), 0);
+    int code = 0;
+    clock = &testsupport::startGame(code, 1000.0);
+    ASSERT_EQ(code, 0);
     testing::internal::GetCapturedStdout();
     // The game files its times into a copy of the shipped game data file, never into
     // the runtime directory's own.

@@ -12,6 +12,7 @@
 #include "app/messages.hpp"
 #include "app/race_setup.hpp"
 #include "foundation/debug_switches.hpp"
+#include "game_start.hpp"
 #include "objects/bullet_renderer.hpp"
 #include "game_process.hpp"
 #include "gl_context.hpp"
@@ -31,10 +32,9 @@ const char* kThreeLevels =
 class GameFlow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    clock = &platform::installTestBackend(true);
-    char arg0[] = "streamflight";
-    char* argv[] = {arg0, nullptr};
-    ASSERT_EQ(startUp(1, argv), 0);
+    int code = 0;
+    clock = &testsupport::startGame(code);
+    ASSERT_EQ(code, 0);
     // States, keys and files are checked here, never pixels.
     testsupport::skipPixelFilling(true);
   }

@@ -20,6 +20,7 @@
 #include "app/game_flow.hpp"
 #include "app/race_setup.hpp"
 #include "foundation/debug_switches.hpp"
+#include "game_start.hpp"
 #include "objects/bullet_renderer.hpp"
 #include "gl_context.hpp"
 #include "objects/raumschiff.hpp"
@@ -75,11 +76,9 @@ void applySwitches(int k) {
 class GlErrorSoak : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    clock = &platform::installTestBackend(true);
-    char arg0[] = "streamflight";
-    char* argv[] = {arg0, nullptr};
     testing::internal::CaptureStdout();
-    const int code = startUp(1, argv);
+    int code = 0;
+    clock = &testsupport::startGame(code);
     const std::string log = testing::internal::GetCapturedStdout();
     ASSERT_EQ(code, 0) << log;
     EXPECT_EQ(glErrorLines(log), "");

@@ -17,6 +17,7 @@
 #include "app/race_step.hpp"
 #include "foundation/frame_context.hpp"
 #include "game_process.hpp"
+#include "game_start.hpp"
 #include "objects/raumschiff.hpp"
 #include "platform/test_platform.hpp"
 
@@ -25,10 +26,9 @@ class RaceOnTestPlatform : public ::testing::Test {
   static constexpr double kStep = 1.0 / 60.0;
 
   static void SetUpTestSuite() {
-    clock = &platform::installTestBackend(true);
-    char arg0[] = "streamflight";
-    char* argv[] = {arg0, nullptr};
-    ASSERT_EQ(startUp(1, argv), 0);
+    int code = 0;
+    clock = &testsupport::startGame(code);
+    ASSERT_EQ(code, 0);
   }
 
   void TearDown() override {

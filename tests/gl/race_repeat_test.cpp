@@ -17,6 +17,7 @@
 #include "app/game_flow.hpp"
 #include "app/race_setup.hpp"
 #include "game_process.hpp"
+#include "game_start.hpp"
 #include "gl_context.hpp"
 #include "objects/raumschiff.hpp"
 #include "platform/key_codes.hpp"
@@ -74,12 +75,10 @@ struct GlObjects {
 class RaceRepeat : public ::testing::Test {
  protected:
   void SetUp() override {
-    clock = &platform::installTestBackend(true);
-    clock->setTime(50.0);
-    char arg0[] = "streamflight";
-    char* argv[] = {arg0, nullptr};
     testing::internal::CaptureStdout();
-    ASSERT_EQ(startUp(1, argv), 0);
+    int code = 0;
+    clock = &testsupport::startGame(code, 50.0);
+    ASSERT_EQ(code, 0);
     // The shipped level list, saved at the end into a file of this test's own.
     app.gameData->filePath = testsupport::ownTempDir() + "race_repeat_gamedata.txt";
     testing::internal::GetCapturedStdout();

@@ -13,6 +13,7 @@
 #include "app/race_setup.hpp"
 #include "app/race_step.hpp"
 #include "game_process.hpp"
+#include "game_start.hpp"
 #include "gl_context.hpp"
 #include "objects/live_box.hpp"
 #include "objects/raumschiff.hpp"
@@ -27,10 +28,9 @@ constexpr double kStep = 1.0 / 60.0;
 class Race : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    clock = &platform::installTestBackend(true);
-    char arg0[] = "streamflight";
-    char* argv[] = {arg0, nullptr};
-    ASSERT_EQ(startUp(1, argv), 0);
+    int code = 0;
+    clock = &testsupport::startGame(code);
+    ASSERT_EQ(code, 0);
     const std::string dataPath = testsupport::ownTempDir() + "race_gamedata.txt";
     std::ofstream(dataPath) << "LEVEL\n"
                             << SF_FIXTURES_DIR << "/race/straight.txt;Straight;10\n"

@@ -11,6 +11,7 @@
 #include "app/game_flow.hpp"
 #include "app/race_setup.hpp"
 #include "foundation/debug_switches.hpp"
+#include "game_start.hpp"
 #include "objects/bullet_renderer.hpp"
 #include "game_process.hpp"
 #include "gl_context.hpp"
@@ -22,11 +23,10 @@ namespace {
 class StickyModifiers : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    clock = &platform::installTestBackend(true);
-    char arg0[] = "streamflight";
-    char* argv[] = {arg0, nullptr};
     testing::internal::CaptureStdout();
-    ASSERT_EQ(startUp(1, argv), 0);
+    int code = 0;
+    clock = &testsupport::startGame(code);
+    ASSERT_EQ(code, 0);
     const std::string dataPath = testsupport::ownTempDir() + "sticky_modifier_gamedata.txt";
     std::ofstream(dataPath) << "LEVEL\n" << SF_FIXTURES_DIR << "/race/straight.txt;Straight;10\nHIGHSCORE\n";
     deleteMenusAndPictures();

@@ -12,6 +12,7 @@
 
 #include "gl_context.hpp"
 #include "render/shader_library.hpp"
+#include "render_target.hpp"
 
 namespace {
 
@@ -35,39 +36,21 @@ GLuint textProgram() {
 class OffscreenTarget {
  public:
   OffscreenTarget() {
-    testsupport::glContext();
-    glGenFramebuffers(1, &fbo_);
-    glGenRenderbuffers(1, &colour_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1024, 768);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-    glViewport(0, 0, 1024, 768);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   }
-  ~OffscreenTarget() {
-    glDisable(GL_BLEND);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &fbo_);
-    glDeleteRenderbuffers(1, &colour_);
-  }
+  ~OffscreenTarget() { glDisable(GL_BLEND); }
   // Red channel of every pixel, row 0 at the bottom.
   std::vector<unsigned char> red() const {
-    std::vector<unsigned char> rgba(1024 * 768 * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const std::vector<unsigned char> rgba = target_.pixels();
     std::vector<unsigned char> r(1024 * 768);
     for (size_t i = 0; i < r.size(); ++i) r[i] = rgba[4 * i];
     return r;
   }
 
  private:
-  GLuint fbo_ = 0;
-  GLuint colour_ = 0;
+  testsupport::RenderTarget target_{1024, 768};
 };
 
 // The bitmap FreeType gives for one byte, rasterised independently of the renderer.

@@ -11,6 +11,7 @@
 
 #include "gl_context.hpp"
 #include "render/shader_library.hpp"
+#include "render_target.hpp"
 
 namespace {
 
@@ -36,39 +37,9 @@ GLuint textProgram() {
 }
 
 // The 1024 x 768 screen as an off-screen target, cleared to black.
-class Screen {
+class Screen : public testsupport::RenderTarget {
  public:
-  Screen() {
-    testsupport::glContext();
-    glGenFramebuffers(1, &fbo_);
-    glGenRenderbuffers(1, &colour_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1024, 768);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-    glViewport(0, 0, 1024, 768);
-    clear();
-  }
-  ~Screen() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &fbo_);
-    glDeleteRenderbuffers(1, &colour_);
-  }
-  void clear() {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
-  // RGBA pixels, row 0 at the bottom.
-  std::vector<unsigned char> pixels() const {
-    std::vector<unsigned char> rgba(1024 * 768 * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
-  }
-
- private:
-  GLuint fbo_ = 0;
-  GLuint colour_ = 0;
+  Screen() : RenderTarget(1024, 768) {}
 };
 
 struct Rect {
