@@ -4,11 +4,9 @@
 
 #include <cstdio>
 
-#include "app/application.hpp"
+#include "app/app_objects.hpp"
 #include "app/hud.hpp"
 #include "app/messages.hpp"
-#include "app/physics_world.hpp"
-#include "app/race_setup.hpp"
 #include "app/race_step.hpp"
 #include "app/scene_pass.hpp"
 #include "foundation/console_log.hpp"
@@ -16,8 +14,23 @@
 #include "foundation/frame_context.hpp"
 #include "platform/window.hpp"
 #include "render/pass_timer.hpp"
+#include "track/level.hpp"
 
 FlowVariables flow;
+std::unique_ptr<Race> race;
+
+void tearDownRace() { race.reset(); }
+
+int levelCount() { return app.gameData ? static_cast<int>(app.gameData->levels.size()) : 0; }
+
+void fileRaceResult(const Race& finished) {
+  if (!finished.level) return;
+  const std::string name = app.finishMenu->nameBox.text();
+  app.gameData->fileResult(HighscoreEntry(finished.level->path, name, raceMilliseconds(flow.raceTime)));
+  // On disk at once: a session that ends any other way than through the quit keys
+  // (a crash, a kill, a power cut) keeps its times.
+  app.gameData->save();
+}
 
 bool isRaceWorkState(GameState state) {
   switch (state) {
@@ -67,29 +80,28 @@ void frameRateMessage() {
 
 void raceWork(double now) {
   PassTimer::mark("race step");
-  updateShip();
+  if (!race) return;
+  Race& running = *race;
+  updateShip(running);
   frame.frameDelta = now - flow.lastFrameTime;
   if (flow.gameState == GameState::Racing || flow.gameState == GameState::EnterName ||
       flow.gameState == GameState::Countdown) {
-    raceStep();
+    raceStep(running);
   }
-  if (!flow.cameraFrozen) chaseCamera();
-  scenePass();
+  if (!flow.cameraFrozen) chaseCamera(running);
+  scenePass(running);
   PassTimer::mark("HUD");
   physicsDebugDraw();
-  drawHud();
+  drawHud(running);
   flow.lastFrameTime = now;
 }
 
 void setUpRace() {
   flow.cameraFrozen = false;
   flow.resultDiscarded = false;
-  PassTimer::mark("setup: physics world");
-  buildPhysicsWorld();
-  buildRaceObjects();
-  initRaceFonts();
+  race = std::make_unique<Race>(app.gameData->levels[flow.levelIndex].path, *app.sound);
   PassTimer::mark("setup: rest of the frame");
-  if (!race.ship) {
+  if (!race->ship) {
     // A level without a tunnel (or without the ship's model) cannot be raced.
     logLine("Rennen kann nicht starten: kein Tunnel oder kein Schiff in ", app.gameData->levels[flow.levelIndex].path);
     flow.resultDiscarded = true;
@@ -104,7 +116,7 @@ void setUpRace() {
 }
 
 void endRace() {
-  if (!flow.resultDiscarded) fileRaceResult();
+  if (!flow.resultDiscarded && race) fileRaceResult(*race);
   tearDownRace();
   switch (flow.gameMode) {
     case GameMode::SingleRace:

@@ -2,47 +2,22 @@
 // that the main loop calls once per pass.
 #pragma once
 
-enum class GameState : int {
-  MainMenu = 1,
-  Racing = 2,
-  RaceSetup = 3,
-  Quit = 4,
-  Credits = 5,
-  LevelSelect = 6,
-  Highscores = 7,
-  Paused = 8,
-  EnterName = 10,
-  RaceEnd = 11,
-  GameOver = 12,
-  Help = 13,
-  Loading = 14,
-  Countdown = 15,
-};
+#include <memory>
 
-enum class GameMode : int {
-  SingleRace = 100,
-  Championship = 101,
-  RetrySingle = 102,
-};
+#include "app/flow_state.hpp"
+#include "app/race.hpp"
 
-// Process-wide flow variables, owned here. All times are platform seconds.
-struct FlowVariables {
-  bool running = true;
-  GameState gameState = GameState::MainMenu;
-  GameMode gameMode = GameMode::SingleRace;
-  int levelIndex = 0;            // index into the game data store's level list
-  unsigned int frameCount = 0;   // frames since the last frame-rate message
-  float lastFrameRateTime = 0.0f;
-  double lastFrameTime = 0.0;    // time stamp of the previous race frame
-  float raceTime = 0.0f;         // race seconds accumulated up to segmentStart
-  float segmentStart = 0.0f;     // when the race clock last started running
-  double countdownStart = 0.0;   // when the race was built
-  float creditsStart = 0.0f;     // when the credits screen was opened
-  bool cameraFrozen = false;     // finish reached: chase camera and HUD stop
-  bool resultDiscarded = false;  // the race ends without a highscore entry
-};
+// The running race, owned here: null while no race exists. Built when the frame driver
+// enters GameState::RaceSetup, destroyed in GameState::RaceEnd and GameState::Quit.
+extern std::unique_ptr<Race> race;
 
-extern FlowVariables flow;
+inline bool raceExists() { return race != nullptr; }
+// Tears the running race down (nothing when none exists).
+void tearDownRace();
+// Number of levels in the game data store's list.
+int levelCount();
+// Files the finished race's time among the level's highscores and saves the file.
+void fileRaceResult(const Race& finished);
 
 // One pass of the frame driver.
 void frameDriver();

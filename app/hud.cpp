@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/application.hpp"
-#include "app/game_flow.hpp"
+#include "app/app_objects.hpp"
+#include "app/flow_state.hpp"
 #include "app/messages.hpp"
-#include "app/race_setup.hpp"
+#include "app/race.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/game_data_store.hpp"
 #include "objects/raumschiff.hpp"
@@ -45,20 +45,20 @@ const float kBlue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 const float kRed[4] = {1.0f, 0.0f, 0.0f, 1.0f};
 const float kGrey[4] = {0.8f, 0.8f, 0.8f, 1.0f};
 
-void raceTexts() {
+void raceTexts(Race& race) {
   const double now = platform::getTime();
   if (now - flow.countdownStart > 6.0) {
     const float t = flow.raceTime + (static_cast<float>(now) - flow.segmentStart);
-    raceFonts.timeFont.drawText(clockText(t).c_str(), 20, 720, kBlue, true);
+    race.fonts.timeFont.drawText(clockText(t).c_str(), 20, 720, kBlue, true);
     char energy[16];
     std::snprintf(energy, sizeof energy, "%u", static_cast<unsigned>(race.ship ? race.ship->energy : 0.0f));
-    raceFonts.energyFont.drawText(energy, 20, 20, kRed, true);
+    race.fonts.energyFont.drawText(energy, 20, 20, kRed, true);
   }
   sortMessages();
   if (debugSwitches.showMessages) {
     int i = 0;
     for (const OnScreenMessage& m : messageList) {
-      raceFonts.messageFont.drawText(m.text.c_str(), 10, 700 - 21 * i, kGrey, true);
+      race.fonts.messageFont.drawText(m.text.c_str(), 10, 700 - 21 * i, kGrey, true);
       ++i;
     }
   }
@@ -98,16 +98,16 @@ class OnTop {
 
 }  // namespace
 
-void drawHud() {
+void drawHud(Race& race) {
   const OnTop onTop;
   if (debugSwitches.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   if (!flow.cameraFrozen && (flow.gameState == GameState::Racing || flow.gameState == GameState::Countdown)) {
-    raceTexts();
+    raceTexts(race);
   }
   if (flow.gameState == GameState::Countdown) {
-    raceFonts.countdownFont.drawText(countdownDigit(platform::getTime() - flow.countdownStart), 400, 200, kRed,
+    race.fonts.countdownFont.drawText(countdownDigit(platform::getTime() - flow.countdownStart), 400, 200, kRed,
                                      true);
   }
   glDisable(GL_BLEND);

@@ -3,7 +3,10 @@
 
 #include <string>
 
-void drawHud();
+class Race;
+
+// The race clock, shield energy, countdown and message list over the race's picture.
+void drawHud(Race& race);
 void drawScreenOverlay();
 
 // "mm:ss.hh" of a race time in seconds: the time text of its raceMilliseconds, so the

@@ -8,10 +8,9 @@
 
 #include <string>
 
-#include "app/application.hpp"
+#include "app/app_objects.hpp"
 #include "app/game_flow.hpp"
 #include "app/messages.hpp"
-#include "app/race_setup.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/frame_context.hpp"
 #include "platform/key_codes.hpp"
@@ -105,9 +104,9 @@ void racingCtrlAltKey(int key) {
       s.splineLines = !s.splineLines;
       break;
     case keys::F6:
-      if (!race.hdr) return;
-      race.hdr->showGlow = !race.hdr->showGlow;
-      say(race.hdr->showGlow ? "Draw Gausskernel: on" : "Draw Gausskernel: off");
+      if (!race || !race->hdr) return;
+      race->hdr->showGlow = !race->hdr->showGlow;
+      say(race->hdr->showGlow ? "Draw Gausskernel: on" : "Draw Gausskernel: off");
       return;
     default:
       return;
@@ -357,8 +356,8 @@ void tuneHdr(HDRcontroller& hdr) {
 
 void pollKeys() {
   if (flow.gameState != GameState::Racing || flow.resultDiscarded || flow.cameraFrozen) return;
-  if (race.ship) steer(*race.ship);
-  if (race.hdr) tuneHdr(*race.hdr);
+  if (race && race->ship) steer(*race->ship);
+  if (race && race->hdr) tuneHdr(*race->hdr);
   struct Orbit {
     int key;
     float degreesPerSecond;

@@ -7,11 +7,10 @@
 
 #include <algorithm>
 
-#include "app/application.hpp"
-#include "app/game_flow.hpp"
+#include "app/app_objects.hpp"
+#include "app/flow_state.hpp"
 #include "app/hud.hpp"
-#include "app/physics_world.hpp"
-#include "app/race_setup.hpp"
+#include "app/race.hpp"
 #include "foundation/frame_context.hpp"
 #include "objects/bullet_renderer.hpp"
 #include "objects/live_box.hpp"
@@ -40,7 +39,7 @@ void finishRace() {
   app.sound->engineState = SoundController::ENGINE_FINISHED;
 }
 
-void scrapeWall(Raumschiff& ship, const btPersistentManifold& manifold) {
+void scrapeWall(Race& race, Raumschiff& ship, const btPersistentManifold& manifold) {
   ship.energy = std::max(0.0f, ship.energy - static_cast<float>(frame.frameDelta * 20.0));
   const bool shipIsA = manifold.getBody0() == ship.rigidBody;
   btVector3 last(0, 0, 0);
@@ -73,14 +72,14 @@ bool touchesNow(const btPersistentManifold& manifold, const Raumschiff& ship) {
 
 // What a contact of the ship with this manifold's other body means.
 // Returns false when the race was finished: the remaining manifolds are not looked at.
-bool applyContact(Raumschiff& ship, const btPersistentManifold& manifold) {
+bool applyContact(Race& race, Raumschiff& ship, const btPersistentManifold& manifold) {
   const btCollisionObject* a = manifold.getBody0();
   const btCollisionObject* b = manifold.getBody1();
   const std::vector<StreamTunnel*>& tunnels = race.level->tunnels;
 
   for (StreamTunnel* tunnel : tunnels) {
     if (touches(a, b, tunnel->wallBody)) {
-      scrapeWall(ship, manifold);
+      scrapeWall(race, ship, manifold);
       return true;
     }
   }
@@ -118,14 +117,14 @@ bool applyContact(Raumschiff& ship, const btPersistentManifold& manifold) {
   return true;
 }
 
-void contactPass(Raumschiff& ship) {
-  btCollisionDispatcher* dispatcher = physics.dispatcher;
+void contactPass(Race& race, Raumschiff& ship) {
+  btCollisionDispatcher* dispatcher = race.physics.dispatcher;
   // The count is asked again after every manifold: taking a health box removes some.
   for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
     const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
     if (manifold->getNumContacts() <= 0) continue;
     if (manifold->getBody0() != ship.rigidBody && manifold->getBody1() != ship.rigidBody) continue;
-    if (!applyContact(ship, *manifold)) return;
+    if (!applyContact(race, ship, *manifold)) return;
   }
 }
 
@@ -135,7 +134,7 @@ void contactPass(Raumschiff& ship) {
 // frame of a slow machine jumps it, so touching the near gate alone before counts too.
 bool crossed(bool nearBefore, bool nearNow, bool farNow) { return nearBefore && farNow && !nearNow; }
 
-void gatePass(Raumschiff& ship) {
+void gatePass(Race& race, Raumschiff& ship) {
   for (StreamTunnel* t : race.level->tunnels) {
     if (crossed(t->endInnerTouchedBefore, t->endInnerTouched, t->endOuterTouched)) {
       ship.engineOn = false;  // left through the end
@@ -167,11 +166,11 @@ void moveListener(const btRigidBody& body) {
 
 }  // namespace
 
-void updateShip() {
+void updateShip(Race& race) {
   if (race.ship) race.ship->update();
 }
 
-void raceStep() {
+void raceStep(Race& race) {
   if (!race.ship || !race.ship->rigidBody || !frame.physicsWorld) return;
   Raumschiff& ship = *race.ship;
   btRigidBody& body = *ship.rigidBody;
@@ -181,8 +180,8 @@ void raceStep() {
   frame.physicsWorld->stepSimulation(static_cast<float>(frame.frameDelta), 10, 0.016666668f);
 
   if (flow.gameState == GameState::Racing) {
-    contactPass(ship);
-    gatePass(ship);
+    contactPass(race, ship);
+    gatePass(race, ship);
   }
 
   moveListener(body);
@@ -200,7 +199,7 @@ void raceStep() {
   }
 }
 
-void chaseCamera() {
+void chaseCamera(const Race& race) {
   if (!race.ship) return;
   frame.view = Matrix4::multiply(Matrix4::inverse(race.ship->transform),
                                  Matrix4::multiply(frame.cameraOrbit, frame.cameraOffset));

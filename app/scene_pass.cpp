@@ -9,10 +9,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/application.hpp"
-#include "app/game_flow.hpp"
+#include "app/app_objects.hpp"
+#include "app/flow_state.hpp"
 #include "app/messages.hpp"
-#include "app/race_setup.hpp"
+#include "app/race.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/frame_context.hpp"
 #include "objects/bullet_renderer.hpp"
@@ -58,7 +58,7 @@ struct CullCount {
   unsigned culled = 0;
 };
 
-bool visible(const btRigidBody* body, CullCount& count) {
+bool visible(const Race& race, const btRigidBody* body, CullCount& count) {
   ++count.total;
   if (!body) return true;
   btVector3 min, max;
@@ -69,10 +69,10 @@ bool visible(const btRigidBody* body, CullCount& count) {
 }
 
 template <class T>
-void drawCulled(const std::vector<T*>& models, const Lights& lights, CullCount& count) {
+void drawCulled(const Race& race, const std::vector<T*>& models, const Lights& lights, CullCount& count) {
   for (T* model : models) {
     if (model->released) continue;  // a health box that was taken
-    if (visible(model->rigidBody, count)) model->draw(frame.view, frame.projection, lights);
+    if (visible(race, model->rigidBody, count)) model->draw(frame.view, frame.projection, lights);
   }
 }
 
@@ -82,7 +82,7 @@ void clearTarget(OsFrameBuffer& target) {
   target.unbind();
 }
 
-void gameOverTest() {
+void gameOverTest(Race& race) {
   if (static_cast<int>(race.ship->energy) > 0) return;
   flow.resultDiscarded = true;
   flow.gameState = GameState::GameOver;
@@ -94,7 +94,7 @@ void gameOverTest() {
   if (race.shield) race.shield->collapse();
 }
 
-void drawExhaust(EngineParticles* particles, SubObject* axis, SubObject* engine) {
+void drawExhaust(const Race& race, EngineParticles* particles, SubObject* axis, SubObject* engine) {
   if (!particles || !axis || !engine) return;
   const Matrix4 mount = Matrix4::multiply(axis->transform, race.ship->transform);
   const Matrix4 emitter = Matrix4::multiply(engine->transform, mount);
@@ -107,7 +107,7 @@ void drawExhaust(EngineParticles* particles, SubObject* axis, SubObject* engine)
 // hair outside the walls. The picture is the same; most of a long course is left out.
 constexpr float NET_ROOM = 1.0f;
 
-std::vector<StreamTunnel*> tunnelsOnScreen(const std::vector<StreamTunnel*>& tunnels) {
+std::vector<StreamTunnel*> tunnelsOnScreen(const Race& race, const std::vector<StreamTunnel*>& tunnels) {
   std::vector<StreamTunnel*> onScreen;
   for (StreamTunnel* tunnel : tunnels) {
     if (tunnel->wallBody) {
@@ -124,7 +124,7 @@ std::vector<StreamTunnel*> tunnelsOnScreen(const std::vector<StreamTunnel*>& tun
 }
 
 // The tunnels write their depth for the motion blur (and add their colour again).
-void tunnelDepthPass(const std::vector<StreamTunnel*>& tunnels) {
+void tunnelDepthPass(Race& race, const std::vector<StreamTunnel*>& tunnels) {
   race.motionBlur->bind();
   for (StreamTunnel* tunnel : tunnels) {
     tunnel->camera = frame.view;
@@ -143,7 +143,7 @@ void tunnelDepthPass(const std::vector<StreamTunnel*>& tunnels) {
 
 }  // namespace
 
-void scenePass() {
+void scenePass(Race& race) {
   Raumschiff& ship = *race.ship;
   Level& level = *race.level;
   MotionBlur& scene = *race.motionBlur;
@@ -168,19 +168,19 @@ void scenePass() {
 
   PassTimer::mark("suns, obstacles, boxes");
   CullCount count;
-  drawCulled(level.suns, lights, count);
-  drawCulled(level.obstacles, lights, count);
-  drawCulled(level.healthBoxes, lights, count);
+  drawCulled(race, level.suns, lights, count);
+  drawCulled(race, level.obstacles, lights, count);
+  drawCulled(race, level.healthBoxes, lights, count);
   for (StreamTunnel* tunnel : level.tunnels) {
-    if (!visible(tunnel->wallBody, count)) continue;
+    if (!visible(race, tunnel->wallBody, count)) continue;
     tunnel->update();
     if (debugSwitches.splineLines) tunnel->lineList.draw(ShaderLibrary::programName(ShaderSlot::Line));
   }
 
-  const std::vector<StreamTunnel*> onScreen = tunnelsOnScreen(level.tunnels);
+  const std::vector<StreamTunnel*> onScreen = tunnelsOnScreen(race, level.tunnels);
   std::vector<DrawableObject*> glowingTunnels(onScreen.begin(), onScreen.end());
 
-  gameOverTest();
+  gameOverTest(race);
 
   PassTimer::mark("shield");
   if (race.shield) {
@@ -195,8 +195,8 @@ void scenePass() {
     glBlendFunc(GL_ONE, GL_ONE);
     glDepthMask(GL_FALSE);
   }
-  drawExhaust(race.leftParticles, ship.leftAxis, ship.leftEngine);
-  drawExhaust(race.rightParticles, ship.rightAxis, ship.rightEngine);
+  drawExhaust(race, race.leftParticles, ship.leftAxis, ship.leftEngine);
+  drawExhaust(race, race.rightParticles, ship.rightAxis, ship.rightEngine);
   glDisablei(GL_BLEND, 0);
   glDepthMask(GL_TRUE);
   scene.unbind();
@@ -219,7 +219,7 @@ void scenePass() {
     scene.copyTo(debugSwitches.hdrOff ? nullptr : &hdr, true);
   } else {
     PassTimer::mark("tube depth");
-    tunnelDepthPass(onScreen);
+    tunnelDepthPass(race, onScreen);
     PassTimer::mark("motion blur");
     frame.viewProjectionInverse =
         Matrix4::multiply(Matrix4::inverse(frame.projection), Matrix4::inverse(frame.view));

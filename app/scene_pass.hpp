@@ -5,7 +5,11 @@
 
 #include "foundation/frame_context.hpp"
 
-void scenePass();
+class Race;
+
+// Draws the race's frame with the camera of frame.view; a ship without energy ends the
+// race here (GameState::GameOver).
+void scenePass(Race& race);
 
 // The lights of a frame: the suns nearest to the ship, at most five, in the
 // level's order; unused entries (0, 0, 0).

@@ -13,7 +13,7 @@
 
 #include "app/application.hpp"
 #include "app/game_flow.hpp"
-#include "app/race_setup.hpp"
+#include "app/race.hpp"
 #include "foundation/host_path.hpp"
 #include "game_start.hpp"
 #include "render/pass_timer.hpp"

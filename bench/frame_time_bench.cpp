@@ -20,7 +20,7 @@
 
 #include "app/application.hpp"
 #include "app/game_flow.hpp"
-#include "app/race_setup.hpp"
+#include "app/race.hpp"
 #include "bench/bench_support.hpp"
 #include "foundation/debug_switches.hpp"
 #include "objects/raumschiff.hpp"
@@ -160,11 +160,11 @@ int main(int argc, char** argv) {
       bench::endRace(clock);
     }
     setupMs.push_back(1000.0 * bench::startRace(clock, level));
-    if (!raceExists() || !race.ship) {
+    if (!raceExists() || !race->ship) {
       std::fprintf(stderr, "the race on \"%s\" could not be built\n", levelName.c_str());
       return 1;
     }
-    testsupport::Autopilot pilot(*race.level, *race.ship);
+    testsupport::Autopilot pilot(*race->level, *race->ship);
 
     std::vector<double> raceMs;
     for (int i = 0; i < warmup + frames; ++i) {
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
       glFinish();
       if (i >= warmup) raceMs.push_back(1000.0 * (bench::wallSeconds() - before));
       // Where the game polls the held keys, after the swap.
-      if (flow.gameState == GameState::Racing) pilot.steer(*race.ship);
+      if (flow.gameState == GameState::Racing) pilot.steer(*race->ship);
     }
     if (const char* prefix = text(argc, argv, "--picture")) {
       bench::savePicture(std::string(prefix) + "-" + std::to_string(&route - kRoutes) + ".png");
@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
       clock.advance(1.0 / 60.0);
       mainLoopPass();
       breakdown.finish();
-      pilot.steer(*race.ship);
+      pilot.steer(*race->ship);
     }
     PassTimer::install(nullptr);
     if (measured > 0) printBreakdown(out, route.name, breakdown, measured);

@@ -20,7 +20,7 @@
 #include "app/application.hpp"
 #include "app/game_flow.hpp"
 #include "app/physics_world.hpp"
-#include "app/race_setup.hpp"
+#include "app/race.hpp"
 #include "app/race_step.hpp"
 #include "bench/bench_support.hpp"
 #include "foundation/frame_context.hpp"
@@ -37,6 +37,9 @@
 #include "tests/support/autopilot.hpp"
 
 namespace {
+
+// The physics world these benchmarks build and delete themselves, outside a race.
+PhysicsWorld physics;
 
 platform::TestBackend* gameClock = nullptr;
 int longest = -1;
@@ -71,7 +74,7 @@ void BM_LevelRead(benchmark::State& state) {
 // What the race setup does with the level: load it (models and bodies of the placed
 // objects), then build every tunnel's geometry, buffers and collision bodies.
 void BM_LevelLoad(benchmark::State& state) {
-  buildPhysicsWorld();
+  physics.build();
   std::size_t tunnels = 0;
   for (auto _ : state) {
     Level level;
@@ -82,8 +85,8 @@ void BM_LevelLoad(benchmark::State& state) {
     level.clear();
     state.ResumeTiming();
   }
-  deletePhysicsWorld();
-  deletePhysicsSupport();
+  physics.deleteWorld();
+  physics.deleteSupport();
   state.counters["tunnels"] = static_cast<double>(tunnels);
 }
 
@@ -148,7 +151,7 @@ void BM_ParticleEmission(benchmark::State& state) {
 void BM_RaceStep(benchmark::State& state) {
   auto begin = [] {
     bench::startRace(*gameClock, longest);
-    return std::make_unique<testsupport::Autopilot>(*race.level, *race.ship);
+    return std::make_unique<testsupport::Autopilot>(*race->level, *race->ship);
   };
   std::unique_ptr<testsupport::Autopilot> pilot = begin();
   for (auto _ : state) {
@@ -158,11 +161,11 @@ void BM_RaceStep(benchmark::State& state) {
       pilot = begin();
       state.ResumeTiming();
     }
-    pilot->steer(*race.ship);
+    pilot->steer(*race->ship);
     frame.frameDelta = 1.0 / 60.0;
     gameClock->advance(frame.frameDelta);
-    updateShip();
-    raceStep();
+    updateShip(*race);
+    raceStep(*race);
   }
   bench::endRace(*gameClock);
 }

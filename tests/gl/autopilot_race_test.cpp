@@ -36,7 +36,7 @@
 #include "app/application.hpp"
 #include "app/game_flow.hpp"
 #include "app/hud.hpp"
-#include "app/race_setup.hpp"
+#include "app/race.hpp"
 #include "autopilot.hpp"
 #include "game_process.hpp"
 #include "game_start.hpp"
@@ -190,10 +190,10 @@ TEST_P(AutopilotRace, FinishesFromTheMainMenuAndFilesTheTime) {
   pass();  // the race is built
   const std::string setupLines = testing::internal::GetCapturedStdout();
   ASSERT_EQ(flow.gameState, GameState::Countdown) << setupLines;
-  ASSERT_TRUE(race.ship && race.ship->rigidBody);
-  ASSERT_EQ(race.level->path, level.path);
+  ASSERT_TRUE(race->ship && race->ship->rigidBody);
+  ASSERT_EQ(race->level->path, level.path);
 
-  testsupport::Autopilot pilot(*race.level, *race.ship);
+  testsupport::Autopilot pilot(*race->level, *race->ship);
   // The plain look for the flight; the full look returns for the frames before the picture.
   plainLook(true);
   while (flow.gameState == GameState::Countdown) {
@@ -205,7 +205,7 @@ TEST_P(AutopilotRace, FinishesFromTheMainMenuAndFilesTheTime) {
   const float pictureAt = 0.4f * pilot.courseLength();
   bool pictureTaken = false;
   int frames = 0;
-  float lowestEnergy = race.ship->energy, scrapedSeconds = 0.0f;
+  float lowestEnergy = race->ship->energy, scrapedSeconds = 0.0f;
   float bestProgress = 0.0f;
   double lastProgressTime = clock->getTime();
   std::string failure;
@@ -214,19 +214,19 @@ TEST_P(AutopilotRace, FinishesFromTheMainMenuAndFilesTheTime) {
   testing::internal::CaptureStdout();
   while (flow.gameState == GameState::Racing) {
     const double step = kFrame;
-    const float energy = race.ship->energy;
+    const float energy = race->ship->energy;
     clock->advance(step);
     mainLoopPass();
     ++frames;
     if (flow.gameState != GameState::Racing) break;
-    if (race.ship->energy < energy) scrapedSeconds += static_cast<float>(step);
-    lowestEnergy = std::min(lowestEnergy, race.ship->energy);
-    pilot.steer(*race.ship);
+    if (race->ship->energy < energy) scrapedSeconds += static_cast<float>(step);
+    lowestEnergy = std::min(lowestEnergy, race->ship->energy);
+    pilot.steer(*race->ship);
     if (trace && frames % 20 == 0) {
       std::fprintf(stderr, "%7.2f s  %5d frames  %6.0f units %s  speed %5.1f  energy %5.1f  thrust %s\n",
                    currentRaceTime(clock->getTime()), frames, pilot.progress(),
-                   pilot.describe(pilot.progress()).c_str(), race.ship->rigidBody->getLinearVelocity().length(),
-                   race.ship->energy, race.ship->engineOn ? "on" : "off");
+                   pilot.describe(pilot.progress()).c_str(), race->ship->rigidBody->getLinearVelocity().length(),
+                   race->ship->energy, race->ship->engineOn ? "on" : "off");
     }
 
     if (!pictureTaken && pilot.progress() > pictureAt - 40.0f) {

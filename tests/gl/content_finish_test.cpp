@@ -17,7 +17,7 @@
 #include "app/application.hpp"
 #include "app/game_flow.hpp"
 #include "app/physics_world.hpp"
-#include "app/race_setup.hpp"
+#include "app/race.hpp"
 #include "app/race_step.hpp"
 #include "foundation/frame_context.hpp"
 #include "gl_context.hpp"
@@ -179,41 +179,39 @@ class ChampionshipFlight : public testing::Test {
     testing::internal::CaptureStdout();
     flow = FlowVariables{};
     flow.levelIndex = levelIndex;
-    buildPhysicsWorld();
-    buildRaceObjects();
+    race = std::make_unique<Race>(app.gameData->levels[flow.levelIndex].path, *app.sound);
     testing::internal::GetCapturedStdout();
-    Autopilot pilot(coursePath(*race.level), *race.level);
+    Autopilot pilot(coursePath(*race->level), *race->level);
     flow.gameState = GameState::Racing;
     frame.frameDelta = 1.0 / 60.0;
     Flight result;
     const int limit = 60 * 60 * 6;
     testing::internal::CaptureStdout();
     for (int step = 0; step < limit; ++step) {
-      const float before = race.ship->energy;
-      updateShip();
-      raceStep();
+      const float before = race->ship->energy;
+      updateShip(*race);
+      raceStep(*race);
       result.seconds = step / 60.0f;
-      if (race.ship->energy < before) result.scrapeSeconds += 1.0f / 60.0f;
-      result.lowestEnergy = std::min(result.lowestEnergy, race.ship->energy);
+      if (race->ship->energy < before) result.scrapeSeconds += 1.0f / 60.0f;
+      result.lowestEnergy = std::min(result.lowestEnergy, race->ship->energy);
       if (flow.gameState == GameState::EnterName) {
         result.finished = true;
         break;
       }
-      if (static_cast<int>(race.ship->energy) <= 0) {
+      if (static_cast<int>(race->ship->energy) <= 0) {
         btTransform t;
-        race.ship->rigidBody->getMotionState()->getWorldTransform(t);
+        race->ship->rigidBody->getMotionState()->getWorldTransform(t);
         char where[120];
         std::snprintf(where, sizeof where, "destroyed at (%.0f %.0f %.0f)", t.getOrigin().x(), t.getOrigin().y(),
                       t.getOrigin().z());
         result.ending = where;
         break;
       }
-      pilot.fly(*race.ship);
+      pilot.fly(*race->ship);
     }
     testing::internal::GetCapturedStdout();
     if (!result.finished && result.ending.empty()) result.ending = "out of time";
     tearDownRace();
-    deletePhysicsSupport();
     return result;
   }
 };

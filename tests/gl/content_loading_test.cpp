@@ -25,6 +25,9 @@
 
 namespace {
 
+// The physics world these tests build and delete themselves, outside a race.
+PhysicsWorld physics;
+
 class ShippedContent : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -86,7 +89,7 @@ TEST_F(ShippedContent, EveryLevelLoadsWithTunnelsSunsObstaclesAndMusic) {
   ASSERT_GE(store.levels.size(), 6u);
   for (const LevelEntry& entry : store.levels) {
     SCOPED_TRACE(entry.name);
-    buildPhysicsWorld();
+    physics.build();
     Level level;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -107,9 +110,9 @@ TEST_F(ShippedContent, EveryLevelLoadsWithTunnelsSunsObstaclesAndMusic) {
     for (Model* o : level.obstacles) EXPECT_NE(o, nullptr);
     ASSERT_EQ(level.musicFiles.size(), 1u);
     EXPECT_GT(level.musicGains[0], 0.0f);
-    deletePhysicsWorld();
+    physics.deleteWorld();
     level.clear();
-    deletePhysicsSupport();
+    physics.deleteSupport();
   }
 }
 

@@ -10,7 +10,7 @@
 #include "app/game_flow.hpp"
 #include "app/keyboard.hpp"
 #include "app/messages.hpp"
-#include "app/race_setup.hpp"
+#include "app/race.hpp"
 #include "foundation/debug_switches.hpp"
 #include "game_start.hpp"
 #include "objects/bullet_renderer.hpp"
@@ -222,8 +222,11 @@ TEST_F(GameFlow, RaceEndGoesOnByMode) {
 
 TEST_F(GameFlow, FinishedRaceIsFiledUnlessDiscarded) {
   for (bool discarded : {true, false}) {
-    race.level = new Level();
-    race.level->path = "levels\\b.txt";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    race = std::make_unique<Race>("levels\\b.txt", *app.sound);  // no such file: a race without a course
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
     app.finishMenu->nameBox.clear();
     for (char c : std::string("ANNA")) app.finishMenu->nameBox.addChar(c);
     flow = FlowVariables();
@@ -231,7 +234,7 @@ TEST_F(GameFlow, FinishedRaceIsFiledUnlessDiscarded) {
     flow.raceTime = 83.47f;
     flow.resultDiscarded = discarded;
     frameDriver();
-    EXPECT_EQ(race.level, nullptr);  // torn down
+    EXPECT_EQ(race, nullptr);  // torn down
     const auto& list = app.gameData->highscores[1];
     if (discarded) {
       EXPECT_TRUE(list.empty());

@@ -18,7 +18,7 @@
 
 #include "app/application.hpp"
 #include "app/game_flow.hpp"
-#include "app/race_setup.hpp"
+#include "app/race.hpp"
 #include "foundation/debug_switches.hpp"
 #include "game_start.hpp"
 #include "objects/bullet_renderer.hpp"
@@ -70,7 +70,7 @@ void applySwitches(int k) {
   s.splineLines = (k / 4) % 2 != 0;
   s.wireframe = k % 7 == 6;
   glPolygonMode(GL_FRONT_AND_BACK, s.wireframe ? GL_LINE : GL_FILL);
-  if (race.hdr) race.hdr->showGlow = k % 6 == 5;
+  if (race->hdr) race->hdr->showGlow = k % 6 == 5;
 }
 
 class GlErrorSoak : public ::testing::Test {
@@ -162,7 +162,7 @@ class GlErrorSoak : public ::testing::Test {
 
   // Keeps the ship alive, so that the race stays in its state for the whole soak.
   static void topUpEnergy() {
-    if (race.ship) race.ship->energy = 100.0f;
+    if (race->ship) race->ship->energy = 100.0f;
   }
 
   // Every switch combination in turn over the soak; the menu keys of the state tapped in between.
@@ -309,7 +309,7 @@ TEST_F(GlErrorSoak, EnterName) {
 TEST_F(GlErrorSoak, GameOver) {
   startRace(0);
   toRacing();
-  race.ship->energy = 0.0f;
+  race->ship->energy = 0.0f;
   pass();
   soak(GameState::GameOver, [&](int i) {
     if (i % every == 0) applySwitches(i / every);

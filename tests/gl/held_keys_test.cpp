@@ -81,8 +81,8 @@ TEST_F(HeldKeys, ActOnlyWhileRacing) {
   useLevels({std::string(SF_FIXTURES_DIR) + "/race/straight.txt"});
   startRace(0);
   toRacing();
-  btRigidBody& body = *race.ship->rigidBody;
-  HDRcontroller& hdr = *race.hdr;
+  btRigidBody& body = *race->ship->rigidBody;
+  HDRcontroller& hdr = *race->hdr;
   float HDRcontroller::* const tunings[] = {&HDRcontroller::middleGrey, &HDRcontroller::maxLuminance,
                                            &HDRcontroller::glowThreshold};
   const float tuningAtStart[] = {hdr.middleGrey, hdr.maxLuminance, hdr.glowThreshold};
@@ -95,7 +95,7 @@ TEST_F(HeldKeys, ActOnlyWhileRacing) {
       flow.cameraFrozen = condition.cameraFrozen;
       flow.resultDiscarded = condition.resultDiscarded;
       body.clearForces();
-      race.ship->engineOn = true;  // the brake only pushes inside a tube
+      race->ship->engineOn = true;  // the brake only pushes inside a tube
       for (int i = 0; i < 3; ++i) hdr.*tunings[i] = tuningAtStart[i];
       messageList.clear();
       frame.cameraOrbit = orbitAtStart;

@@ -17,6 +17,9 @@
 
 namespace {
 
+// The physics world these tests build and delete themselves, outside a race.
+PhysicsWorld physics;
+
 // Runs in the fixture folder, whose data\ holds small health box, sun and rock models.
 class LevelPlacement : public testing::Test {
  protected:
@@ -24,7 +27,7 @@ class LevelPlacement : public testing::Test {
     testsupport::glContext();
     ASSERT_NE(getcwd(previousDirectory, sizeof previousDirectory), nullptr);
     ASSERT_EQ(chdir(SF_FIXTURES_DIR "/levels"), 0);
-    buildPhysicsWorld();
+    physics.build();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     level.load("placement.txt");
@@ -33,9 +36,9 @@ class LevelPlacement : public testing::Test {
   }
   void TearDown() override {
     // The race teardown's order: world first, then the level, then the support objects.
-    deletePhysicsWorld();
+    physics.deleteWorld();
     level.clear();
-    deletePhysicsSupport();
+    physics.deleteSupport();
     ASSERT_EQ(chdir(previousDirectory), 0);
   }
 

@@ -29,7 +29,7 @@ float litShare() {
 // Largest colour value in the glow filter's result.
 float brightestGlow() {
   float brightest = 0.0f;
-  for (const postfx::Rgba& p : postfx::colorPixels(*race.glow->result)) {
+  for (const postfx::Rgba& p : postfx::colorPixels(*race->glow->result)) {
     for (int c = 0; c < 3; ++c) brightest = std::max(brightest, p[c]);
   }
   return brightest;
@@ -56,7 +56,7 @@ TEST_F(PictureRoutes, EveryRouteGivesALitPictureWithGlowOnlyWhereHdrIsOn) {
                  (route.hdrOff ? "off" : "on"));
     debugSwitches.motionBlurOff = route.motionBlurOff;
     debugSwitches.hdrOff = route.hdrOff;
-    postfx::clearBuffer(*race.glow->result, {0, 0, 0, 0});
+    postfx::clearBuffer(*race->glow->result, {0, 0, 0, 0});
     // The main loop's frame, read before the swap.
     clock->advance(kStep);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

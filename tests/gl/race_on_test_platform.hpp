@@ -13,7 +13,7 @@
 
 #include "app/application.hpp"
 #include "app/game_flow.hpp"
-#include "app/race_setup.hpp"
+#include "app/race.hpp"
 #include "app/race_step.hpp"
 #include "foundation/frame_context.hpp"
 #include "game_process.hpp"
@@ -79,13 +79,13 @@ class RaceOnTestPlatform : public ::testing::Test {
   void step(double delta = kStep) {
     clock->advance(delta);
     frame.frameDelta = delta;
-    updateShip();
-    raceStep();
+    updateShip(*race);
+    raceStep(*race);
   }
 
   // Puts the ship at rest at a point, keeping its orientation.
   void placeShip(float x, float y, float z) {
-    btRigidBody& body = *race.ship->rigidBody;
+    btRigidBody& body = *race->ship->rigidBody;
     btTransform t = body.getWorldTransform();
     t.setOrigin(btVector3(x, y, z));
     body.setWorldTransform(t);

@@ -15,7 +15,7 @@
 
 #include "app/application.hpp"
 #include "app/game_flow.hpp"
-#include "app/race_setup.hpp"
+#include "app/race.hpp"
 #include "game_process.hpp"
 #include "game_start.hpp"
 #include "gl_context.hpp"
@@ -144,7 +144,7 @@ class RaceRepeat : public ::testing::Test {
         key(keys::ENTER);
         break;
       case 2:  // game over, try again (a second build of the same level), then the pause menu
-        ::race.ship->energy = 0.0f;
+        ::race->ship->energy = 0.0f;
         pass();
         ASSERT_EQ(flow.gameState, GameState::GameOver);
         select(*app.gameOverMenu, "tryagain");
@@ -161,7 +161,7 @@ class RaceRepeat : public ::testing::Test {
         key(keys::F1);
         ASSERT_EQ(flow.gameState, GameState::Help);
         key(keys::ESC);
-        ::race.ship->energy = 0.0f;
+        ::race->ship->energy = 0.0f;
         pass();
         select(*app.gameOverMenu, "mainmenu");
         key(keys::ENTER);

@@ -10,7 +10,7 @@
 #include "app/application.hpp"
 #include "app/game_flow.hpp"
 #include "app/physics_world.hpp"
-#include "app/race_setup.hpp"
+#include "app/race.hpp"
 #include "app/race_step.hpp"
 #include "game_process.hpp"
 #include "game_start.hpp"
@@ -70,11 +70,11 @@ class Race : public ::testing::Test {
   void step(double delta = kStep) {
     clock->advance(delta);
     frame.frameDelta = delta;
-    updateShip();
-    raceStep();
+    updateShip(*race);
+    raceStep(*race);
   }
 
-  btRigidBody& body() { return *race.ship->rigidBody; }
+  btRigidBody& body() { return *race->ship->rigidBody; }
 
   // Puts the ship at rest at a point, keeping its orientation.
   void placeShip(float x, float y, float z) {
@@ -96,8 +96,8 @@ platform::TestBackend* Race::clock = nullptr;
 
 TEST_F(Race, ShipStartsBeforeTheFirstTunnelFacingTheCourseAndTheCountdownRunsSixSeconds) {
   startRace(0);
-  ASSERT_TRUE(race.ship);
-  const StreamTunnel& first = *race.level->tunnels.front();
+  ASSERT_TRUE(race->ship);
+  const StreamTunnel& first = *race->level->tunnels.front();
   const btVector3 p = shipPosition();
   EXPECT_NEAR(p.x(), first.startPosition.x - 5 * first.startDirection.x, 1e-3);
   EXPECT_NEAR(p.y(), first.startPosition.y - 5 * first.startDirection.y, 1e-3);
@@ -105,8 +105,8 @@ TEST_F(Race, ShipStartsBeforeTheFirstTunnelFacingTheCourseAndTheCountdownRunsSix
   // The nose (-Z of the ship) points along the course.
   const btVector3 nose = body().getWorldTransform().getBasis() * btVector3(0, 0, -1);
   EXPECT_GT(nose.dot(btVector3(first.startDirection.x, first.startDirection.y, first.startDirection.z)), 0.99);
-  EXPECT_FLOAT_EQ(race.ship->energy, 50.0f);
-  EXPECT_FALSE(race.ship->engineOn);
+  EXPECT_FLOAT_EQ(race->ship->energy, 50.0f);
+  EXPECT_FALSE(race->ship->engineOn);
   EXPECT_FLOAT_EQ(body().getLinearVelocity().length(), 0.0f);
 
   clock->advance(5.99);
@@ -124,12 +124,12 @@ TEST_F(Race, FlyingTheCourseSwitchesTheThrustAtTheGatesAndFinishes) {
   bool enteredFirst = false, leftFirst = false;
   int racingFrames = 0;
   for (int i = 0; i < 60 * 20 && flow.gameState == GameState::Racing; ++i) {
-    race.ship->accelerate();
+    race->ship->accelerate();
     step();
     ++racingFrames;
     const float z = shipPosition().z();
-    if (z > 8 && z < 30) enteredFirst = enteredFirst || race.ship->engineOn;
-    if (z > 46 && z < 56) leftFirst = leftFirst || !race.ship->engineOn;
+    if (z > 8 && z < 30) enteredFirst = enteredFirst || race->ship->engineOn;
+    if (z > 46 && z < 56) leftFirst = leftFirst || !race->ship->engineOn;
   }
   EXPECT_TRUE(enteredFirst) << "thrust not on inside the first tube";
   EXPECT_TRUE(leftFirst) << "thrust not off in the gap";
@@ -141,28 +141,28 @@ TEST_F(Race, FlyingTheCourseSwitchesTheThrustAtTheGatesAndFinishes) {
   EXPECT_NEAR(flow.raceTime, racingFrames * kStep, 1e-4) << racingFrames << " frames";
   EXPECT_STREQ(app.finishMenu->nameBox.text(), "");
   // The ship coasts on in the name entry, and takes no more damage.
-  const float energy = race.ship->energy;
+  const float energy = race->ship->energy;
   const btVector3 before = shipPosition();
   for (int i = 0; i < 10; ++i) step();
   EXPECT_GT(shipPosition().z(), before.z());
-  EXPECT_FLOAT_EQ(race.ship->energy, energy);
+  EXPECT_FLOAT_EQ(race->ship->energy, energy);
 }
 
 TEST_F(Race, BackingOutOfTheStartGatesSwitchesTheThrustOff) {
   startRace(0);
   toRacing();
-  for (int i = 0; i < 600 && !race.ship->engineOn; ++i) {
-    race.ship->accelerate();
+  for (int i = 0; i < 600 && !race->ship->engineOn; ++i) {
+    race->ship->accelerate();
     step();
   }
-  ASSERT_TRUE(race.ship->engineOn);
+  ASSERT_TRUE(race->ship->engineOn);
   // Backwards out of the tube: the nose still points down the course.
-  for (int i = 0; i < 600 && race.ship->engineOn; ++i) {
+  for (int i = 0; i < 600 && race->ship->engineOn; ++i) {
     body().setLinearVelocity(btVector3(0, 0, -12));
     step();
   }
-  EXPECT_FALSE(race.ship->engineOn);
-  EXPECT_LT(shipPosition().z(), race.level->tunnels.front()->startPosition.z);
+  EXPECT_FALSE(race->ship->engineOn);
+  EXPECT_LT(shipPosition().z(), race->level->tunnels.front()->startPosition.z);
 }
 
 // A slow machine's frames: at 25 units per second a 1/10 s frame moves the ship 2.5
@@ -175,9 +175,9 @@ TEST_F(Race, LongFramesStillSwitchTheThrustAtEveryMouth) {
     body().setLinearVelocity(btVector3(0, 0, 25));
     step(0.1);
     const float z = shipPosition().z();
-    if (z > 8 && z < 30) enteredFirst = enteredFirst || race.ship->engineOn;
-    if (z > 46 && z < 52) leftFirst = leftFirst || !race.ship->engineOn;
-    if (z > 68 && z < 90) enteredLast = enteredLast || race.ship->engineOn;
+    if (z > 8 && z < 30) enteredFirst = enteredFirst || race->ship->engineOn;
+    if (z > 46 && z < 52) leftFirst = leftFirst || !race->ship->engineOn;
+    if (z > 68 && z < 90) enteredLast = enteredLast || race->ship->engineOn;
   }
   EXPECT_TRUE(enteredFirst) << "thrust not on inside the first tube";
   EXPECT_TRUE(leftFirst) << "thrust not off in the gap";
@@ -191,7 +191,7 @@ TEST_F(Race, LongFramesStillSwitchTheThrustAtEveryMouth) {
 TEST_F(Race, ATiltedStartGateLetsGoOnceTheShipHasPassedIt) {
   startRace(2);
   toRacing();
-  const StreamTunnel& tube = *race.level->tunnels.front();
+  const StreamTunnel& tube = *race->level->tunnels.front();
   const btVector3 start(tube.startPosition.x, tube.startPosition.y, tube.startPosition.z);
   const btVector3 along = btVector3(1, 1, 1).normalized();
   int insideFrames = 0, offInside = 0;
@@ -201,7 +201,7 @@ TEST_F(Race, ATiltedStartGateLetsGoOnceTheShipHasPassedIt) {
     const float depth = (shipPosition() - start).dot(along);
     if (depth > 6 && depth < 40) {
       ++insideFrames;
-      offInside += race.ship->engineOn ? 0 : 1;
+      offInside += race->ship->engineOn ? 0 : 1;
     }
   }
   EXPECT_GT(insideFrames, 60);
@@ -223,8 +223,8 @@ TEST_F(Race, WallScrapingDrainsTwentyPerSecond) {
       placeShip(5.5f, 0.0f, 20.0f);
       step();
     }
-    EXPECT_NEAR(race.ship->energy, c.left, c.tolerance) << c.frames << " frames";
-    EXPECT_GE(race.ship->energy, 0.0f);
+    EXPECT_NEAR(race->ship->energy, c.left, c.tolerance) << c.frames << " frames";
+    EXPECT_GE(race->ship->energy, 0.0f);
     tearDownRace();
   }
 }
@@ -232,26 +232,26 @@ TEST_F(Race, WallScrapingDrainsTwentyPerSecond) {
 TEST_F(Race, HealthBoxesRefillUpToHundredAndAreTakenOnce) {
   startRace(0);
   toRacing();
-  ASSERT_EQ(race.level->healthBoxes.size(), 2u);
-  race.ship->energy = 90.0f;
+  ASSERT_EQ(race->level->healthBoxes.size(), 2u);
+  race->ship->energy = 90.0f;
   for (int i = 0; i < 5; ++i) {
     placeShip(0, 0, 15);
     step();
   }
-  EXPECT_FLOAT_EQ(race.ship->energy, 100.0f);
-  EXPECT_TRUE(race.level->healthBoxes[0]->released);
-  EXPECT_FALSE(race.level->healthBoxes[0]->rigidBody->isInWorld());
-  race.ship->energy = 70.0f;
+  EXPECT_FLOAT_EQ(race->ship->energy, 100.0f);
+  EXPECT_TRUE(race->level->healthBoxes[0]->released);
+  EXPECT_FALSE(race->level->healthBoxes[0]->rigidBody->isInWorld());
+  race->ship->energy = 70.0f;
   for (int i = 0; i < 5; ++i) {
     placeShip(0, 0, 15);  // the first box is gone
     step();
   }
-  EXPECT_FLOAT_EQ(race.ship->energy, 70.0f);
+  EXPECT_FLOAT_EQ(race->ship->energy, 70.0f);
   for (int i = 0; i < 5; ++i) {
     placeShip(0, 0, 25);
     step();
   }
-  EXPECT_FLOAT_EQ(race.ship->energy, 90.0f);
+  EXPECT_FLOAT_EQ(race->ship->energy, 90.0f);
 }
 
 TEST_F(Race, ObstacleDestroysAndCountdownProtects) {
@@ -261,12 +261,12 @@ TEST_F(Race, ObstacleDestroysAndCountdownProtects) {
     placeShip(5.5f, 0.0f, 20.0f);
     step();
   }
-  EXPECT_FLOAT_EQ(race.ship->energy, 50.0f);
+  EXPECT_FLOAT_EQ(race->ship->energy, 50.0f);
   toRacing();
-  race.ship->energy = 100.0f;
+  race->ship->energy = 100.0f;
   placeShip(30.0f, 0.0f, 50.0f);
   step();
-  EXPECT_FLOAT_EQ(race.ship->energy, 0.0f);
+  EXPECT_FLOAT_EQ(race->ship->energy, 0.0f);
   // The scene pass of the same frame declares the game over.
   mainLoopPass();
   EXPECT_EQ(flow.gameState, GameState::GameOver);
@@ -280,7 +280,7 @@ TEST_F(Race, LevelWithoutTunnelReturnsToTheMenu) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(flow.gameState, GameState::MainMenu);
   EXPECT_FALSE(raceExists());
-  EXPECT_EQ(physics.physicsWorld, nullptr);
+  EXPECT_EQ(frame.physicsWorld, nullptr);
   EXPECT_NE(out.find("Rennen kann nicht starten"), std::string::npos) << out;
 }
 
@@ -311,7 +311,7 @@ TEST_F(Race, TenRacesLeaveNothingBehind) {
     startRace(0);
     toRacing();
     for (int i = 0; i < 3; ++i) mainLoopPass();  // draw: buffers made on first use exist now
-    const int bodies = physics.physicsWorld->getNumCollisionObjects();
+    const int bodies = ::race->physics.physicsWorld->getNumCollisionObjects();
     flow.gameState = GameState::RaceEnd;
     flow.resultDiscarded = true;
     frameDriver();

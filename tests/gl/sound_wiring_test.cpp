@@ -197,7 +197,7 @@ TEST_F(SoundWiring, WallScrapesPlayTheHitSoundWhereTheShipTouchesAndTheGameOverT
 
   // Scraped on until the shield is gone: the game over plays the breakdown.
   EXPECT_NE(state(*app.sound->breakdownSource), AL_PLAYING);
-  for (int i = 0; i < 200 && race.ship->energy >= 1.0f; ++i) {
+  for (int i = 0; i < 200 && race->ship->energy >= 1.0f; ++i) {
     placeShip(5.5f, 0.0f, 20.0f);
     step();
   }

@@ -9,7 +9,7 @@
 
 #include "app/application.hpp"
 #include "app/game_flow.hpp"
-#include "app/race_setup.hpp"
+#include "app/race.hpp"
 #include "foundation/debug_switches.hpp"
 #include "game_start.hpp"
 #include "objects/bullet_renderer.hpp"

@@ -18,6 +18,9 @@
 
 namespace {
 
+// The physics world these tests build and delete themselves, outside a race.
+PhysicsWorld physics;
+
 constexpr int WIDTH = 1024;
 constexpr int HEIGHT = 768;
 
@@ -62,7 +65,7 @@ class StreamTunnelGL : public testing::Test {
 
   void SetUp() override {
     saved = debugSwitches;
-    buildPhysicsWorld();
+    physics.build();
     tunnel = straightTunnel();
     // A red surface texture, so net and surface can be told apart on screen.
     tunnel->texture = static_cast<int>(redTexture());
@@ -75,8 +78,8 @@ class StreamTunnelGL : public testing::Test {
   void TearDown() override {
     tunnel->texture = -1;  // the shared test texture stays
     tunnel.reset();
-    deletePhysicsWorld();
-    deletePhysicsSupport();
+    physics.deleteWorld();
+    physics.deleteSupport();
     debugSwitches = saved;
   }
 
@@ -267,7 +270,7 @@ TEST_F(StreamTunnelGL, RebuildDuringARaceReplacesTheBodiesInTheLiveWorld) {
 }
 
 TEST_F(StreamTunnelGL, ReleaseAfterTheWorldIsGoneOnlyDeletes) {
-  deletePhysicsWorld();
+  physics.deleteWorld();
   tunnel->releasePhysics();
   EXPECT_EQ(tunnel->endInnerGateBody, nullptr);
   tunnel->releaseBuffers();
@@ -278,8 +281,8 @@ TEST_F(StreamTunnelGL, ReleaseAfterTheWorldIsGoneOnlyDeletes) {
   EXPECT_EQ(count(render(false)).surface, 0);
   EXPECT_EQ(count(render(true)).net, 0);
   glDisable(GL_CULL_FACE);
-  deletePhysicsSupport();
-  buildPhysicsWorld();  // TearDown deletes it again
+  physics.deleteSupport();
+  physics.build();  // TearDown deletes it again
 }
 
 TEST_F(StreamTunnelGL, DefaultTextureIsLoadedOnceWhenTheHeaderNamesNone) {

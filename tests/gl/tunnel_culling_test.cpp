@@ -35,7 +35,7 @@ TEST_F(TunnelCulling, TunnelsOutOfViewAreSkippedAndThePictureStaysTheSame) {
   useLevels({std::string(SF_FIXTURES_DIR) + "/race/side_tubes.txt"});
   startRace(0);
   toRacing();
-  ASSERT_EQ(race.level->tunnels.size(), 3u);
+  ASSERT_EQ(race->level->tunnels.size(), 3u);
 
   struct Route {
     bool motionBlurOff;
@@ -55,15 +55,15 @@ TEST_F(TunnelCulling, TunnelsOutOfViewAreSkippedAndThePictureStaysTheSame) {
       debugSwitches.cullingOff = pass == 1;  // every box counts as visible: every tunnel drawn
       frame.lastViewProjection = previousCamera;
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      scenePass();
+      scenePass(*race);
       pictures[pass] = screen();
     }
     debugSwitches.cullingOff = false;
     int outOfView = 0;
-    for (StreamTunnel* tunnel : race.level->tunnels) {
+    for (StreamTunnel* tunnel : race->level->tunnels) {
       btVector3 min, max;
       tunnel->wallBody->getAabb(min, max);
-      outOfView += race.viewFrustum->isBoxVisible(min.x(), min.y(), min.z(), max.x(), max.y(), max.z()) ? 0 : 1;
+      outOfView += race->viewFrustum->isBoxVisible(min.x(), min.y(), min.z(), max.x(), max.y(), max.z()) ? 0 : 1;
     }
     EXPECT_EQ(outOfView, 2) << "the tubes aside and behind are out of view";
     std::size_t lit = 0;

@@ -10,6 +10,9 @@
 
 namespace {
 
+// The physics world these tests build and delete themselves, outside a race.
+PhysicsWorld physics;
+
 struct Ball {
   btSphereShape shape{1.0f};
   btDefaultMotionState* motion;
@@ -34,7 +37,7 @@ bool allNull() {
 
 TEST(PhysicsWorld, BuildsAWeightlessWorldWithTheDebugDrawer) {
   ASSERT_TRUE(allNull());
-  buildPhysicsWorld();
+  physics.build();
   ASSERT_NE(physics.physicsWorld, nullptr);
   EXPECT_NE(physics.broadphase, nullptr);
   EXPECT_NE(physics.collisionConfiguration, nullptr);
@@ -45,23 +48,23 @@ TEST(PhysicsWorld, BuildsAWeightlessWorldWithTheDebugDrawer) {
   EXPECT_EQ(physics.physicsWorld->getDebugDrawer(), &bulletRenderer);
   EXPECT_EQ(physics.physicsWorld->getDispatcher(), physics.dispatcher);
   EXPECT_EQ(physics.physicsWorld->getBroadphase(), physics.broadphase);
-  deletePhysicsWorld();
-  deletePhysicsSupport();
+  physics.deleteWorld();
+  physics.deleteSupport();
 }
 
 TEST(PhysicsWorld, AShipAtRestStaysAtRest) {
-  buildPhysicsWorld();
+  physics.build();
   Ball ship(10.0f, btVector3(3, 4, 5));
   physics.physicsWorld->addRigidBody(ship.body);
   for (int i = 0; i < 120; ++i) physics.physicsWorld->stepSimulation(1.0f / 60.0f);
   EXPECT_EQ(ship.body->getCenterOfMassPosition(), btVector3(3, 4, 5));
   EXPECT_EQ(ship.body->getLinearVelocity(), btVector3(0, 0, 0));
-  deletePhysicsWorld();
-  deletePhysicsSupport();
+  physics.deleteWorld();
+  physics.deleteSupport();
 }
 
 TEST(PhysicsWorld, TeardownInTwoStepsClearsEveryReferenceAndTheNextWorldIsEmpty) {
-  buildPhysicsWorld();
+  physics.build();
   {
     // The bodies outlive the world, as in the race teardown, and are freed afterwards.
     Ball obstacle(0.0f, btVector3(0, 0, 0));
@@ -71,18 +74,18 @@ TEST(PhysicsWorld, TeardownInTwoStepsClearsEveryReferenceAndTheNextWorldIsEmpty)
     physics.physicsWorld->stepSimulation(1.0f / 60.0f);
     EXPECT_GT(physics.dispatcher->getNumManifolds(), 0);
 
-    deletePhysicsWorld();
+    physics.deleteWorld();
     EXPECT_EQ(physics.physicsWorld, nullptr);
     EXPECT_EQ(frame.physicsWorld, nullptr);
     EXPECT_NE(physics.broadphase, nullptr) << "support objects go in the last teardown step";
   }
-  deletePhysicsSupport();
+  physics.deleteSupport();
   EXPECT_TRUE(allNull());
 
-  buildPhysicsWorld();
+  physics.build();
   EXPECT_EQ(physics.physicsWorld->getNumCollisionObjects(), 0);
-  deletePhysicsWorld();
-  deletePhysicsSupport();
+  physics.deleteWorld();
+  physics.deleteSupport();
   EXPECT_TRUE(allNull());
 }
 

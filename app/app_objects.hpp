@@ -1,0 +1,28 @@
+// The objects that live for the whole run (game data, sound, menus, pictures), shared
+// by the app/ files that draw or change them; created and freed by the application.
+#pragma once
+
+#include <memory>
+
+#include "foundation/game_data_store.hpp"
+#include "sound/sound_controller.hpp"
+#include "ui/controls.hpp"
+#include "ui/game_menus.hpp"
+
+// The objects that live from start-up to shutdown, owned by the application.
+struct AppObjects {
+  std::unique_ptr<GameDataStore> gameData;
+  std::unique_ptr<SoundController> sound;
+  std::unique_ptr<MainMenu> mainMenu;
+  std::unique_ptr<CreditMenu> creditMenu;
+  std::unique_ptr<TimeAttackMenu> timeAttackMenu;
+  std::unique_ptr<HighscoreMenu> highscoreMenu;
+  std::unique_ptr<BreakMenu> breakMenu;
+  std::unique_ptr<FinishMenu> finishMenu;
+  std::unique_ptr<GameOverMenu> gameOverMenu;
+  std::unique_ptr<Panel> helpPicture;
+  std::unique_ptr<Panel> loadingPicture;
+  std::unique_ptr<Panel> backgroundPicture;
+};
+
+extern AppObjects app;

@@ -1,0 +1,45 @@
+// The game-state machine's variables: states, modes and the flow variables that the
+// frame driver, the keyboard, the race step and the scene pass read and change.
+#pragma once
+
+enum class GameState : int {
+  MainMenu = 1,
+  Racing = 2,
+  RaceSetup = 3,
+  Quit = 4,
+  Credits = 5,
+  LevelSelect = 6,
+  Highscores = 7,
+  Paused = 8,
+  EnterName = 10,
+  RaceEnd = 11,
+  GameOver = 12,
+  Help = 13,
+  Loading = 14,
+  Countdown = 15,
+};
+
+enum class GameMode : int {
+  SingleRace = 100,
+  Championship = 101,
+  RetrySingle = 102,
+};
+
+// Process-wide flow variables, owned here. All times are platform seconds.
+struct FlowVariables {
+  bool running = true;
+  GameState gameState = GameState::MainMenu;
+  GameMode gameMode = GameMode::SingleRace;
+  int levelIndex = 0;            // index into the game data store's level list
+  unsigned int frameCount = 0;   // frames since the last frame-rate message
+  float lastFrameRateTime = 0.0f;
+  double lastFrameTime = 0.0;    // time stamp of the previous race frame
+  float raceTime = 0.0f;         // race seconds accumulated up to segmentStart
+  float segmentStart = 0.0f;     // when the race clock last started running
+  double countdownStart = 0.0;   // when the race was built
+  float creditsStart = 0.0f;     // when the credits screen was opened
+  bool cameraFrozen = false;     // finish reached: chase camera and HUD stop
+  bool resultDiscarded = false;  // the race ends without a highscore entry
+};
+
+extern FlowVariables flow;

@@ -1,0 +1,156 @@
+// Race setup (physics world, view frustum, post-processing buffers, level, ship, skybox,
+// shield, engine particles, sound, fonts) and the teardown in its fixed order.
+#include "app/race.hpp"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "objects/engine_particles.hpp"
+#include "objects/model_disposal.hpp"
+#include "objects/raumschiff.hpp"
+#include "objects/shield.hpp"
+#include "render/glow_filter.hpp"
+#include "render/hdr_controller.hpp"
+#include "render/motion_blur.hpp"
+#include "render/pass_timer.hpp"
+#include "render/shader_library.hpp"
+#include "render/view_frustum.hpp"
+#include "sound/sound_controller.hpp"
+#include "track/level.hpp"
+#include "track/stream_tunnel.hpp"
+
+namespace {
+
+EngineParticles* makeParticles(float offsetX) {
+  auto* particles = new EngineParticles();
+  particles->speedScale = 35.0f;
+  particles->init(Vector4{offsetX, 0.0f, 0.25f, 1.0f}, 30000.0f, 500000.0f, 0.06f, 0.1f, 0.05f, 1.0f);
+  return particles;
+}
+
+// The ship 5 units before the first meshed point of the course, on its tangent,
+// nose (-Z) along the course, at rest.
+btTransform shipStart(const StreamTunnel& first) {
+  const Vector3 p{first.startPosition.x - 5.0f * first.startDirection.x,
+                  first.startPosition.y - 5.0f * first.startDirection.y,
+                  first.startPosition.z - 5.0f * first.startDirection.z};
+  const Matrix4 placed = Matrix4::multiply(first.startFrame, Matrix4::translate(Matrix4::scalar(1.0f), p));
+  const Matrix4 m = Matrix4::rotate(180.0f, placed, Vector3{0.0f, 1.0f, 0.0f});
+  btTransform start;
+  start.setFromOpenGLMatrix(m.m);
+  return start;
+}
+
+template <class T>
+void deleteAndClear(T*& object) {
+  delete object;
+  object = nullptr;
+}
+
+}  // namespace
+
+Race::Race(const std::string& levelPath, SoundController& sound) : sound_(sound) {
+  PassTimer::mark("setup: physics world");
+  physics.build();
+
+  PassTimer::mark("setup: post buffers");
+  viewFrustum = new ViewFrustum();
+  viewFrustum->setShape(65.0f, 1.3333334f, 2.0f, 200.0f);
+  hdr = new HDRcontroller();
+  hdr->init();
+  glow = new GlowFilter();
+  glow->init();
+  motionBlur = new MotionBlur();
+  motionBlur->init(1024, 768, ShaderLibrary::programName(ShaderSlot::FbCopy));
+  motionBlur->program = ShaderLibrary::programName(ShaderSlot::MotionBlur);
+
+  PassTimer::mark("setup: level file");
+  level = new Level();
+  level->load(levelPath);
+  PassTimer::mark("setup: tubes");
+  for (StreamTunnel* tunnel : level->tunnels) {
+    tunnel->LoadBO();
+    tunnel->program = ShaderLibrary::programName(ShaderSlot::StreamShader);
+    tunnelDrawables.push_back(tunnel);
+  }
+
+  PassTimer::mark("setup: ship");
+  if (!level->tunnels.empty()) buildShip();
+
+  PassTimer::mark("setup: skybox, shield");
+  skybox = loadModelFile("data\\skybox.txt", ShaderLibrary::programName(ShaderSlot::Skybox),
+                         ShaderLibrary::programName(ShaderSlot::Skybox));
+  shieldModel = loadModelFile("data\\schutzschild.txt", ShaderLibrary::programName(ShaderSlot::GlowMask),
+                              ShaderLibrary::programName(ShaderSlot::Shield));
+  if (shieldModel) {
+    shield = new Shield(*shieldModel);
+    shield->program = ShaderLibrary::programName(ShaderSlot::Shield);
+  }
+  PassTimer::mark("setup: particles");
+  leftParticles = makeParticles(-0.0f);
+  rightParticles = makeParticles(0.0f);
+
+  PassTimer::mark("setup: sound, music");
+  sound.resetEngine();
+  sound.speedScale = 35.0f;
+  if (!level->musicFiles.empty()) {
+    sound.loadMusic(level->musicFiles.front(), level->musicGains.front());
+    sound.musicLoaded = true;
+    sound.playMusic();
+  }
+  sound.startEngine();
+
+  PassTimer::mark("setup: fonts");
+  const GLuint text = ShaderLibrary::programName(ShaderSlot::Text);
+  fonts.energyFont.init(text, 64, "data\\font.ttf");
+  fonts.timeFont.init(text, 40, "data\\font.ttf");
+  fonts.messageFont.init(text, 16, "data\\EUR_E__B_sfm.ttf");
+  fonts.countdownFont.init(text, 256, "data\\EUR_E__B_sfm.ttf");
+}
+
+void Race::buildShip() {
+  ship = loadShipModel();
+  if (!ship) return;
+  auto* shape = new btSphereShape(0.75f);
+  btVector3 inertia(0.0f, 0.0f, 0.0f);
+  shape->calculateLocalInertia(10.0f, inertia);
+  shape->setLocalScaling(btVector3(1.65205f, 0.497341f, 1.562f));
+  auto* motion = new btDefaultMotionState(shipStart(*level->tunnels.front()));
+  auto* body = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(10.0f, motion, shape, inertia));
+  ship->collisionShape = shape;
+  ship->mass = 10.0f;
+  ship->rigidBody = body;
+  ship->reset();
+  physics.physicsWorld->addRigidBody(body);
+}
+
+Race::~Race() {
+  physics.deleteWorld();
+  if (hdr) hdr->release();
+  deleteAndClear(hdr);
+  if (glow) glow->release();
+  deleteAndClear(glow);
+  if (motionBlur) motionBlur->release();
+  deleteAndClear(motionBlur);
+  destroyModel(skybox);
+  skybox = nullptr;
+  destroyModel(ship);
+  ship = nullptr;
+  tunnelDrawables.clear();
+  level->clear();
+  deleteAndClear(level);
+  deleteAndClear(shield);
+  destroyModel(shieldModel);
+  shieldModel = nullptr;
+  for (EngineParticles** particles : {&leftParticles, &rightParticles}) {
+    if (*particles) (*particles)->release();
+    deleteAndClear(*particles);
+  }
+  sound_.resetEngine();
+  sound_.releaseMusic();
+  deleteAndClear(viewFrustum);
+  fonts.energyFont.releaseTextures();
+  fonts.timeFont.releaseTextures();
+  fonts.messageFont.releaseTextures();
+  fonts.countdownFont.releaseTextures();
+  physics.deleteSupport();
+}

@@ -1,0 +1,65 @@
+// A running race: everything built for one race on one level, from the physics world to
+// the HUD's fonts. Built in the race setup order, torn down in the teardown order; nothing
+// of it outlives the race.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/physics_world.hpp"
+#include "render/text_renderer.hpp"
+
+class DrawableObject;
+class EngineParticles;
+class GlowFilter;
+class HDRcontroller;
+class Level;
+class Model;
+class MotionBlur;
+class Raumschiff;
+class Shield;
+class SoundController;
+class ViewFrustum;
+
+// The HUD's four fonts.
+struct RaceFonts {
+  TextRenderer energyFont;     // "data\font.ttf", 64 pixels
+  TextRenderer timeFont;       // "data\font.ttf", 40
+  TextRenderer messageFont;    // "data\EUR_E__B_sfm.ttf", 16
+  TextRenderer countdownFont;  // "data\EUR_E__B_sfm.ttf", 256
+};
+
+class Race {
+ public:
+  // Builds the physics world, the race objects on the level file at levelPath (the level
+  // keeps the path), the engine sound and the level's music on `sound`, and the fonts.
+  // Needs the GL context and the shader programs. A level without a tunnel, or a missing
+  // ship model, gives a race without a ship, which cannot be raced.
+  Race(const std::string& levelPath, SoundController& sound);
+  // The teardown: the world first, while its bodies still exist, its support objects last;
+  // the engine sound and the music stop. Needs the GL context.
+  ~Race();
+  Race(const Race&) = delete;
+  Race& operator=(const Race&) = delete;
+
+  // The parts, owned by the race and freed only by its destructor; null where a file
+  // was missing.
+  PhysicsWorld physics;
+  ViewFrustum* viewFrustum = nullptr;
+  HDRcontroller* hdr = nullptr;
+  GlowFilter* glow = nullptr;
+  MotionBlur* motionBlur = nullptr;
+  Level* level = nullptr;
+  Raumschiff* ship = nullptr;
+  Model* skybox = nullptr;
+  Model* shieldModel = nullptr;
+  Shield* shield = nullptr;
+  EngineParticles* leftParticles = nullptr;
+  EngineParticles* rightParticles = nullptr;
+  std::vector<DrawableObject*> tunnelDrawables;  // the level's tunnels, for the glow pass
+  RaceFonts fonts;
+
+ private:
+  void buildShip();
+  SoundController& sound_;
+};
