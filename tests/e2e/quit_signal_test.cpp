@@ -31,7 +31,11 @@ bool mainMenu(const Screenshot& s) {
 }
 // Back in the main menu after a race: no race menu's headline, the game's name in its corner.
 bool backInMenu(const Screenshot& s) { return !headline(s) && s.count(740, 728, 260, 28, isWhite) > 300; }
-bool countdown(const Screenshot& s) { return s.count(400, 768 - 200 - 200, 200, 200, isRed) > 500; }
+// The race has begun: clock and energy stand from the first countdown frame on. Not the
+// countdown digit alone: on a busy machine the first race frames (shaders compiled on
+// first use) can take seconds, and the six seconds of countdown may pass between two
+// screenshots.
+bool raceBegun(const Screenshot& s) { return testsupport::showsClockAndEnergy(s); }
 
 int gamePid(const GameProcess& game) {
   return std::atoi(testsupport::runCommand("xdotool getwindowpid " + game.windowId() + " 2>/dev/null").c_str());
@@ -71,7 +75,7 @@ TEST_F(QuitSignal, FiledTimeIsSavedAtOnceAndSigtermEndsTheGameInOrder) {
   game->key("Return");
   sleepSeconds(1.0);
   game->key("Return");
-  ASSERT_TRUE(waitForPicture(*game, dir + "/countdown.png", 60, countdown)) << dir << "/countdown.png";
+  ASSERT_TRUE(waitForPicture(*game, dir + "/race.png", 60, raceBegun)) << dir << "/race.png";
   game->keyDown("w");
   const bool finished = waitForPicture(*game, dir + "/finish.png", 180, headline);
   game->keyUp("w");
@@ -102,9 +106,9 @@ TEST_F(QuitSignal, SigintInARaceAndSighupInTheMenuEndTheGameCleanly) {
     ASSERT_NO_FATAL_FAILURE(start(c.name));
     if (c.inRace) {
       game->key("Return");  // championship: the quick course
-      ASSERT_TRUE(waitForPicture(*game, dir + "/countdown.png", 60, countdown)) << dir << "/countdown.png";
+      ASSERT_TRUE(waitForPicture(*game, dir + "/race.png", 60, raceBegun)) << dir << "/race.png";
     }
-    kill(pid, c.signal);  // in the countdown, honoured once it has passed into the race
+    kill(pid, c.signal);  // in the countdown (honoured once it has passed into the race) or in the race
     EXPECT_EQ(game->waitExit(60), 0) << game->err();
     EXPECT_EQ(testsupport::readFile(gameDataFile()), LEVEL_LIST);
     finish();
