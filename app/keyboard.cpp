@@ -84,7 +84,7 @@ void racingKey(int key) {
   say(debugSwitchMessage(key, false));
 }
 
-// Function keys with the left Ctrl and Alt keys held while racing.
+// Function keys with the left Ctrl and Alt keys (or left Ctrl and Shift) held while racing.
 void racingCtrlAltKey(int key) {
   DebugSwitches& s = debugSwitches;
   switch (key) {
@@ -186,10 +186,10 @@ void paused(int key) {
   }
 }
 
+// Letters come through charCallback, as the keyboard layout types them; the keys edit and confirm.
 void enterName(int key) {
   app.sound->playMenuPing();
   TextBox& name = app.finishMenu->nameBox;
-  if ((key >= 'A' && key <= 'Z') || key == keys::SPACE) name.addChar(static_cast<char>(key));
   if (key == keys::BACKSPACE) name.backspace();
   if (key == keys::ENTER && name.text()[0] != '\0') flow.gameState = GameState::RaceEnd;
 }
@@ -212,10 +212,15 @@ void gameOver(int key) {
 }
 
 void racing(int key) {
+  // All three are read every time: with sticky keys a released modifier reads as
+  // down until it is asked for once, and must not linger into a later plain key.
+  // Ctrl+Shift does what Ctrl+Alt does, since X servers take Ctrl+Alt+Fn for
+  // switching to a text console and the game never sees those presses.
   const bool ctrl = down(keys::LCTRL);
   const bool alt = down(keys::LALT);
+  const bool shift = down(keys::LSHIFT);
   if (!ctrl && !alt) racingKey(key);
-  if (ctrl && alt) racingCtrlAltKey(key);
+  if (ctrl && (alt || shift)) racingCtrlAltKey(key);
 }
 
 }  // namespace
@@ -275,6 +280,15 @@ std::string debugSwitchMessage(int key, bool ctrlAlt) {
       return s.hdrOff ? "HDR off" : "HDR on";
     default:
       return "";
+  }
+}
+
+void charCallback(unsigned codepoint) {
+  if (flow.gameState != GameState::EnterName) return;
+  // The name box takes A to Z and space; a lower-case letter is filed upper-case.
+  if (codepoint >= 'a' && codepoint <= 'z') codepoint -= 'a' - 'A';
+  if ((codepoint >= 'A' && codepoint <= 'Z') || codepoint == ' ') {
+    app.finishMenu->nameBox.addChar(static_cast<char>(codepoint));
   }
 }
 

@@ -1,11 +1,14 @@
 // Keyboard input: the key callback (one action per press: menus, pause, name
-// entry, debug switches) and the per-frame polling of held keys (steering,
+// entry keys, debug switches), the character callback (the letters of the name) and the per-frame polling of held keys (steering,
 // HDR tuning, camera orbit).
 #pragma once
 
 #include <string>
 
 void keyCallback(int key, int action);
+// Typed text (the name after a finish), as the keyboard layout gives it: a German
+// player's Z files Z, though its key token is the US Y.
+void charCallback(unsigned codepoint);
 void pollKeys();
 
 // What Esc does in a race: the clock stops, engine and music pause.

@@ -46,6 +46,10 @@ void TestBackend::swapBuffers() {
   while (!events_.empty()) {
     const Event event = events_.front();
     events_.pop_front();
+    if (event.key < 0) {
+      if (charCallback_) charCallback_(event.character);
+      continue;
+    }
     if (event.action == KEY_PRESS) {
       down_.insert(event.key);
     } else {
@@ -69,12 +73,27 @@ int TestBackend::getWindowParam(WindowParam param) {
 // waiting for the display or a frame-rate cap.
 void TestBackend::setSwapInterval(int interval) { interval_ = interval; }
 
-void TestBackend::press(int key) { events_.push_back({key, KEY_PRESS}); }
-void TestBackend::release(int key) { events_.push_back({key, KEY_RELEASE}); }
-void TestBackend::tap(int key) {
-  press(key);
+namespace {
+// The character a US layout types with a key, unshifted; 0 for keys that type none here.
+unsigned usCharacter(int key) {
+  if (key >= 'A' && key <= 'Z') return static_cast<unsigned>(key - 'A' + 'a');
+  if (key == keys::SPACE) return ' ';
+  return 0;
+}
+}  // namespace
+
+void TestBackend::press(int key) { press(key, usCharacter(key)); }
+void TestBackend::press(int key, unsigned character) {
+  events_.push_back({key, KEY_PRESS, 0});
+  if (character != 0) type(character);
+}
+void TestBackend::release(int key) { events_.push_back({key, KEY_RELEASE, 0}); }
+void TestBackend::tap(int key) { tap(key, usCharacter(key)); }
+void TestBackend::tap(int key, unsigned character) {
+  press(key, character);
   release(key);
 }
+void TestBackend::type(unsigned character) { events_.push_back({-1, 0, character}); }
 
 TestBackend& installTestBackend(bool withWindow) {
   auto backend = std::make_unique<TestBackend>(withWindow);

@@ -20,6 +20,7 @@ class TestBackend : public Backend {
   bool openWindow(const WindowSpec& spec) override;
   void enable(Feature feature) override;
   void setKeyCallback(KeyCallback callback) override;
+  void setCharCallback(CharCallback callback) override { charCallback_ = callback; }
   int getKey(int key) override;
   double getTime() override { return now_; }
   void swapBuffers() override;
@@ -31,11 +32,17 @@ class TestBackend : public Backend {
   void setTime(double seconds) { now_ = seconds; }
   void advance(double seconds) { now_ += seconds; }
   // Queues a press (delivered to the callback at the next swap) and holds the key down.
+  // A letter or the space bar also types its character, as a US layout gives it.
   void press(int key);
+  // A press that types the given character instead (another layout); 0 types nothing.
+  void press(int key, unsigned character);
   // Queues a release at the next swap; the key reads up after that swap.
   void release(int key);
   // Presses and releases at the next swap: reads as down once, as with sticky keys.
   void tap(int key);
+  void tap(int key, unsigned character);
+  // Queues a character alone, without a key token (an input method, a compose key).
+  void type(unsigned character);
   void closeWindow() { opened_ = false; }
   void setFocused(bool focused) { focused_ = focused; }
   int swapCount() const { return swaps_; }
@@ -47,11 +54,13 @@ class TestBackend : public Backend {
 
  private:
   struct Event {
-    int key;
+    int key;  // -1: a character event
     int action;
+    unsigned character;
   };
   std::unique_ptr<Backend> real_;  // the GLFW backend, when a window is wanted
   KeyCallback callback_ = nullptr;
+  CharCallback charCallback_ = nullptr;
   std::deque<Event> events_;
   std::set<int> down_;
   std::set<int> stuck_;  // released keys that still read as down once (sticky keys)

@@ -78,6 +78,7 @@ class GlfwBackend : public Backend {
     glfwMakeContextCurrent(window_);
     glfwSetInputMode(window_, GLFW_STICKY_KEYS, sticky_ ? GLFW_TRUE : GLFW_FALSE);
     glfwSetKeyCallback(window_, &GlfwBackend::onKey);
+    glfwSetCharCallback(window_, &GlfwBackend::onChar);
     glfwSetWindowRefreshCallback(window_, [](GLFWwindow*) { woken_ = true; });
     glfwSetWindowFocusCallback(window_, [](GLFWwindow*, int) { woken_ = true; });
     glfwSetWindowCloseCallback(window_, [](GLFWwindow*) { woken_ = true; });
@@ -96,6 +97,7 @@ class GlfwBackend : public Backend {
   }
 
   void setKeyCallback(KeyCallback callback) override { callback_ = callback; }
+  void setCharCallback(CharCallback callback) override { charCallback_ = callback; }
 
   int getKey(int key) override {
     if (!window_) return KEY_RELEASE;
@@ -149,6 +151,11 @@ class GlfwBackend : public Backend {
     callback_(gameKey, action == GLFW_PRESS ? KEY_PRESS : KEY_RELEASE);
   }
 
+  static void onChar(GLFWwindow*, unsigned int codepoint) {
+    woken_ = true;
+    if (charCallback_) charCallback_(codepoint);
+  }
+
   void applySwapInterval() {
     glfwSwapInterval(interval_);
     pacer_.setSwapInterval(interval_);
@@ -159,10 +166,12 @@ class GlfwBackend : public Backend {
   int interval_ = -1;  // -1: never asked for, the driver's default stays
   FramePacer pacer_;
   static KeyCallback callback_;
+  static CharCallback charCallback_;
   static bool woken_;  // an event since the last swap that wants the next frame now
 };
 
 KeyCallback GlfwBackend::callback_ = nullptr;
+CharCallback GlfwBackend::charCallback_ = nullptr;
 bool GlfwBackend::woken_ = false;
 
 std::unique_ptr<Backend>& current() {

@@ -12,6 +12,8 @@ enum WindowParam { OPENED = 1, ACTIVE = 2 };
 enum Feature { STICKY_KEYS = 1 };
 
 using KeyCallback = void (*)(int key, int action);
+// Text typed, as the keyboard layout gives it: one Unicode code point per call.
+using CharCallback = void (*)(unsigned codepoint);
 
 struct WindowSpec {
   int width = 1024;
@@ -31,7 +33,10 @@ class Backend {
   virtual void terminate() = 0;
   virtual bool openWindow(const WindowSpec& spec) = 0;
   virtual void enable(Feature feature) = 0;
+  // Key tokens name positions on a US keyboard, whatever the layout; text comes
+  // through the character callback, after the key press that typed it.
   virtual void setKeyCallback(KeyCallback callback) = 0;
+  virtual void setCharCallback(CharCallback callback) = 0;
   virtual int getKey(int key) = 0;  // KEY_PRESS or KEY_RELEASE
   virtual double getTime() = 0;     // seconds since init
   virtual void swapBuffers() = 0;   // also delivers pending window events
@@ -56,6 +61,7 @@ inline void terminate() { backend().terminate(); }
 inline bool openWindow(const WindowSpec& spec) { return backend().openWindow(spec); }
 inline void enable(Feature feature) { backend().enable(feature); }
 inline void setKeyCallback(KeyCallback callback) { backend().setKeyCallback(callback); }
+inline void setCharCallback(CharCallback callback) { backend().setCharCallback(callback); }
 inline int getKey(int key) { return backend().getKey(key); }
 inline double getTime() { return backend().getTime(); }
 inline void swapBuffers() { backend().swapBuffers(); }

@@ -395,6 +395,44 @@ TEST_F(GameFlow, NameEntryKeys) {
   EXPECT_STREQ(name.text(), "Z");
 }
 
+// The name box files the character the layout types, not the key token (a US position).
+TEST_F(GameFlow, NameEntryTakesTheLayoutsCharacters) {
+  struct Case {
+    const char* what;
+    int key;             // -1: a character without a key token
+    unsigned character;  // 0: a key that types nothing
+    const char* filed;
+  };
+  const Case cases[] = {
+      {"German Z: the US Y position", 'Y', 'z', "Z"},
+      {"French A: the US Q position", 'Q', 'a', "A"},
+      {"shifted letter", 'M', 'M', "M"},
+      {"space", keys::SPACE, ' ', " "},
+      {"letter key typing nothing (a dead key)", 'A', 0, ""},
+      {"character alone (an input method)", -1, 'k', "K"},
+      {"umlaut: not a name letter", -1, 0xE4, ""},
+      {"digit on a letter position", 'E', '3', ""},
+  };
+  TextBox& name = app.finishMenu->nameBox;
+  for (const Case& c : cases) {
+    flow.gameState = GameState::EnterName;
+    name.clear();
+    if (c.key < 0) {
+      clock->type(c.character);
+    } else {
+      clock->tap(c.key, c.character);
+    }
+    platform::swapBuffers();
+    EXPECT_STREQ(name.text(), c.filed) << c.what;
+  }
+  // Characters outside the name entry are not typed anywhere.
+  flow.gameState = GameState::MainMenu;
+  name.clear();
+  clock->type('x');
+  platform::swapBuffers();
+  EXPECT_STREQ(name.text(), "");
+}
+
 TEST_F(GameFlow, LeftAndRightPageThroughTheHighscoresWithWrapAround) {
   useLevels(std::string(kThreeLevels) +
             "levels\\a.txt;ANNA;61000\n"

@@ -1,7 +1,8 @@
 // Function keys in a race after a Ctrl+Alt combination, in the real game loop. Sticky
 // keys are on: a released key keeps reading as down until it is asked for once. The
 // modifiers of a Ctrl+Alt+F-key that was let go must not turn a later plain function
-// key into a Ctrl+Alt one.
+// key into a Ctrl+Alt one. Ctrl+Shift stands in for Ctrl+Alt, which X servers keep
+// for switching consoles.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -60,6 +61,30 @@ class StickyModifiers : public ::testing::Test {
     }
   }
 
+  // Which debug views are on, as the Ctrl combinations set them.
+  struct Views {
+    int physicsMode;
+    bool splineLines;
+    bool glow;
+    bool operator==(const Views& o) const {
+      return physicsMode == o.physicsMode && splineLines == o.splineLines && glow == o.glow;
+    }
+  };
+
+  // Fresh views, then Ctrl + the given modifier + the function key; the views after it.
+  Views afterCombination(int modifier, int functionKey) {
+    bulletRenderer.physicsDebugMode = 5;  // none of the values a key sets
+    debugSwitches.splineLines = false;
+    race->hdr->showGlow = false;
+    clock->press(keys::LCTRL);
+    clock->press(modifier);
+    clock->tap(functionKey);
+    clock->release(modifier);
+    clock->release(keys::LCTRL);
+    pass(2);
+    return {bulletRenderer.physicsDebugMode, debugSwitches.splineLines, race->hdr->showGlow};
+  }
+
   static platform::TestBackend* clock;
 };
 
@@ -79,6 +104,49 @@ TEST_F(StickyModifiers, APlainFunctionKeyAfterCtrlAltIsPlain) {
   pass(1);
   EXPECT_FALSE(debugSwitches.showFrameRate);
   EXPECT_EQ(bulletRenderer.physicsDebugMode, 8);
+}
+
+TEST_F(StickyModifiers, CtrlShiftDoesWhatCtrlAltDoes) {
+  ASSERT_TRUE(race && race->hdr);
+  const Views untouched{5, false, false};
+  for (int n = 0; n < 6; ++n) {
+    const int key = keys::F1 + n;
+    SCOPED_TRACE("F" + std::to_string(n + 1));
+    const Views ctrlAlt = afterCombination(keys::LALT, key);
+    EXPECT_FALSE(ctrlAlt == untouched);  // the combination acts at all
+    const Views ctrlShift = afterCombination(keys::LSHIFT, key);
+    EXPECT_TRUE(ctrlShift == ctrlAlt) << "Ctrl+Shift: mode " << ctrlShift.physicsMode << " lines "
+                                      << ctrlShift.splineLines << " glow " << ctrlShift.glow
+                                      << "; Ctrl+Alt: mode " << ctrlAlt.physicsMode << " lines "
+                                      << ctrlAlt.splineLines << " glow " << ctrlAlt.glow;
+  }
+}
+
+TEST_F(StickyModifiers, APlainFunctionKeyAfterCtrlShiftIsPlain) {
+  clock->press(keys::LCTRL);
+  clock->press(keys::LSHIFT);
+  clock->tap(keys::F2);  // Ctrl+Shift+F2: contact points
+  pass(1);
+  ASSERT_EQ(bulletRenderer.physicsDebugMode, 8);
+  clock->release(keys::LSHIFT);
+  clock->release(keys::LCTRL);
+  pass(30);
+
+  clock->tap(keys::F2);  // F2 alone: frame-rate messages off
+  pass(1);
+  EXPECT_FALSE(debugSwitches.showFrameRate);
+  EXPECT_EQ(bulletRenderer.physicsDebugMode, 8);
+}
+
+TEST_F(StickyModifiers, CtrlAndAFunctionKeyAfterALoneShiftIsNoCombination) {
+  bulletRenderer.physicsDebugMode = 5;
+  clock->tap(keys::LSHIFT);  // Shift alone, say while typing, long before
+  pass(30);
+  clock->press(keys::LCTRL);
+  clock->tap(keys::F2);  // Ctrl+F2 without Shift: no debug view
+  clock->release(keys::LCTRL);
+  pass(1);
+  EXPECT_EQ(bulletRenderer.physicsDebugMode, 5);
 }
 
 }  // namespace
