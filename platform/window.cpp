@@ -142,8 +142,10 @@ class GlfwBackend : public Backend {
 
  private:
   static void onKey(GLFWwindow*, int key, int, int action, int) {
-    // The game sees presses and releases; held-key repeats are not reported.
-    if (action == GLFW_REPEAT) return;
+    // The game sees presses and releases; held-key repeats are not reported, nor the
+    // characters they type (GLFW passes those on right after the key).
+    repeating_ = action == GLFW_REPEAT;
+    if (repeating_) return;
     woken_ = true;
     if (!callback_) return;
     const int gameKey = translateGlfwKey(key);
@@ -152,6 +154,8 @@ class GlfwBackend : public Backend {
   }
 
   static void onChar(GLFWwindow*, unsigned int codepoint) {
+    // A W held down through the finish would otherwise fill the name box with Ws.
+    if (repeating_) return;
     woken_ = true;
     if (charCallback_) charCallback_(codepoint);
   }
@@ -167,11 +171,13 @@ class GlfwBackend : public Backend {
   FramePacer pacer_;
   static KeyCallback callback_;
   static CharCallback charCallback_;
+  static bool repeating_;  // the key event just before was a held key's repeat
   static bool woken_;  // an event since the last swap that wants the next frame now
 };
 
 KeyCallback GlfwBackend::callback_ = nullptr;
 CharCallback GlfwBackend::charCallback_ = nullptr;
+bool GlfwBackend::repeating_ = false;
 bool GlfwBackend::woken_ = false;
 
 std::unique_ptr<Backend>& current() {

@@ -18,6 +18,7 @@
 #include "gl_context.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/test_platform.hpp"
+#include "render/hdr_controller.hpp"
 
 namespace {
 
