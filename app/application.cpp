@@ -29,12 +29,10 @@ bool fullscreenRequested(int argc, char** argv) {
 
 void handleQuitRequest() {
   // Every key is asked each frame: with sticky keys a released modifier that is never
-  // asked keeps reading as down, and would turn a later plain function key into Ctrl+Alt
-  // (or a later Ctrl+function key into Ctrl+Shift).
+  // asked keeps reading as down, and would turn a later plain function key into Ctrl+Alt.
   const bool esc = platform::getKey(keys::ESC) == KEY_PRESS;
   const bool alt = platform::getKey(keys::LALT) == KEY_PRESS;
   const bool ctrl = platform::getKey(keys::LCTRL) == KEY_PRESS;
-  platform::getKey(keys::LSHIFT);
   const bool keys = esc && alt && ctrl;
   // A desktop logout or a terminal's Ctrl+C asks as the keys do, so the game saves and
   // shuts down in order.

@@ -139,6 +139,8 @@ TEST_F(StickyModifiers, APlainFunctionKeyAfterCtrlShiftIsPlain) {
   EXPECT_EQ(bulletRenderer.physicsDebugMode, 8);
 }
 
+// A Shift let go long before still reads as down once; the Ctrl press itself asks
+// for it (every key press in a race reads all three modifiers), so it is gone by F2.
 TEST_F(StickyModifiers, CtrlAndAFunctionKeyAfterALoneShiftIsNoCombination) {
   bulletRenderer.physicsDebugMode = 5;
   clock->tap(keys::LSHIFT);  // Shift alone, say while typing, long before
