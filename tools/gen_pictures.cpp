@@ -263,7 +263,7 @@ Image helpScreen(const Fonts& fonts) {
   r = drawKeyRow(img, fonts, {{"Ctrl", "+", "Alt", "+", "F5"}, "course lines"}, rx, r + 18, rx + 70);
   r = drawKeyRow(img, fonts, {{"Ctrl", "+", "Alt", "+", "F6"}, "glow kernel"}, rx, r, rx + 70);
   // X servers keep Ctrl+Alt+Fn for switching consoles; Ctrl+Shift reaches the game.
-  r = drawKeyRow(img, fonts, {{"Ctrl", "+", "Shift", "+", "F1", "-", "F6"}, "the same as Ctrl + Alt"}, rx, r,
+  r = drawKeyRow(img, fonts, {{"Ctrl", "+", "Shift", "+", "F1", "-", "F6"}, "as with Alt"}, rx, r,
                  rx + 70);
   r = drawKeyRow(img, fonts, {{"M", "/", "L", "/", "G"}, "hold, with keypad + or -:"}, rx, r + 8, rx + 70);
   fonts.regular.draw(img, "tone mapping grey, luminance, glow threshold", rx + 20, r - 5, 16,
