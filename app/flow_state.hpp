@@ -43,3 +43,10 @@ struct FlowVariables {
 };
 
 extern FlowVariables flow;
+
+// The race time at this moment: running only in GameState::Racing, so the clock stands
+// at the start through the whole countdown, its last frame included.
+inline float currentRaceTime(double now) {
+  if (flow.gameState == GameState::Racing) return flow.raceTime + (static_cast<float>(now) - flow.segmentStart);
+  return flow.raceTime;
+}

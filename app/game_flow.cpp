@@ -62,11 +62,6 @@ bool isOverlayState(GameState state) {
   }
 }
 
-float currentRaceTime(double now) {
-  if (flow.gameState == GameState::Racing) return flow.raceTime + (static_cast<float>(now) - flow.segmentStart);
-  return flow.raceTime;
-}
-
 namespace {
 
 void frameRateMessage() {

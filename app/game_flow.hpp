@@ -26,6 +26,3 @@ void frameDriver();
 bool isRaceWorkState(GameState state);
 // States whose screen overlay the frame driver draws after the race work.
 bool isOverlayState(GameState state);
-
-// The race time at this moment: running only in GameState::Racing.
-float currentRaceTime(double now);

@@ -48,8 +48,9 @@ const float kGrey[4] = {0.8f, 0.8f, 0.8f, 1.0f};
 void raceTexts(Race& race) {
   const double now = platform::getTime();
   if (now - flow.countdownStart > 6.0) {
-    const float t = flow.raceTime + (static_cast<float>(now) - flow.segmentStart);
-    race.fonts.timeFont.drawText(clockText(t).c_str(), 20, 720, kBlue, true);
+    // The switch to racing comes after this frame's drawing: until then the clock
+    // stands at the start instead of counting from the race's setup.
+    race.fonts.timeFont.drawText(clockText(currentRaceTime(now)).c_str(), 20, 720, kBlue, true);
     char energy[16];
     std::snprintf(energy, sizeof energy, "%u", static_cast<unsigned>(race.ship ? race.ship->energy : 0.0f));
     race.fonts.energyFont.drawText(energy, 20, 20, kRed, true);
