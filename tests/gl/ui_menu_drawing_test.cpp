@@ -148,20 +148,7 @@ TEST_F(MenuDrawing, LeftoverVertexArrayAndArrayBufferDoNotChangeTheMenu) {
   ASSERT_TRUE(anyLit(clean, Rect{300, 322, 720, 350}));
   ASSERT_TRUE(anyLit(clean, Rect{300, 432, 720, 455}));
 
-  std::vector<float> junk(4096);
-  for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<float>((i * 37) % 11) * 90.0f - 400.0f;
-  GLuint vertexArray = 0, buffer = 0;
-  glGenVertexArrays(1, &vertexArray);
-  glGenBuffers(1, &buffer);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(junk.size() * sizeof(float)), junk.data(), GL_STATIC_DRAW);
-  glBindVertexArray(vertexArray);
-  for (GLuint attribute = 0; attribute < 4; ++attribute) {
-    glVertexAttribPointer(attribute, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(attribute);
-  }
-  glBindVertexArray(0);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  const testsupport::LeftoverVertexState leftover;
 
   struct Case {
     const char* left;
@@ -169,16 +156,10 @@ TEST_F(MenuDrawing, LeftoverVertexArrayAndArrayBufferDoNotChangeTheMenu) {
   };
   for (const Case& c : {Case{"vertex array", true, false}, Case{"array buffer", false, true}, Case{"both", true, true}}) {
     SCOPED_TRACE(c.left);
-    glBindVertexArray(c.vertexArray ? vertexArray : 0);
-    glBindBuffer(GL_ARRAY_BUFFER, c.arrayBuffer ? buffer : 0);
+    leftover.leaveBound(c.vertexArray, c.arrayBuffer);
     const std::vector<unsigned char> drawn = draw();
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    testsupport::LeftoverVertexState::unbind();
     EXPECT_TRUE(drawn == clean);
-  }
-  glDeleteVertexArrays(1, &vertexArray);
-  glDeleteBuffers(1, &buffer);
-  while (glGetError() != GL_NO_ERROR) {
   }
 }
 

@@ -1,6 +1,8 @@
 // Off-screen frame buffer for GL tests that read back what was drawn.
 #include "render_target.hpp"
 
+#include <vector>
+
 #include "gl_context.hpp"
 
 namespace testsupport {
@@ -40,6 +42,38 @@ std::vector<unsigned char> RenderTarget::pixels() const {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   return rgba;
+}
+
+LeftoverVertexState::LeftoverVertexState() {
+  std::vector<float> junk(4096);
+  for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<float>((i * 37) % 11) * 90.0f - 400.0f;
+  glGenVertexArrays(1, &vertexArray_);
+  glGenBuffers(1, &buffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(junk.size() * sizeof(float)), junk.data(), GL_STATIC_DRAW);
+  glBindVertexArray(vertexArray_);
+  for (GLuint attribute = 0; attribute < 4; ++attribute) {
+    glVertexAttribPointer(attribute, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(attribute);
+  }
+  unbind();
+}
+
+LeftoverVertexState::~LeftoverVertexState() {
+  glDeleteVertexArrays(1, &vertexArray_);
+  glDeleteBuffers(1, &buffer_);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+}
+
+void LeftoverVertexState::leaveBound(bool vertexArray, bool arrayBuffer) const {
+  glBindVertexArray(vertexArray ? vertexArray_ : 0);
+  glBindBuffer(GL_ARRAY_BUFFER, arrayBuffer ? buffer_ : 0);
+}
+
+void LeftoverVertexState::unbind() {
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 }  // namespace testsupport

@@ -31,4 +31,22 @@ class RenderTarget {
   GLuint renderBuffers_[2] = {};  // colour, depth
 };
 
+// A vertex array and an array buffer full of junk coordinates on attributes 0 to 3, for
+// checking that a client-array drawer does not read whatever another drawer left bound.
+class LeftoverVertexState {
+ public:
+  LeftoverVertexState();
+  ~LeftoverVertexState();
+  LeftoverVertexState(const LeftoverVertexState&) = delete;
+  LeftoverVertexState& operator=(const LeftoverVertexState&) = delete;
+
+  // Leaves the junk vertex array and/or array buffer bound, as a careless drawer would.
+  void leaveBound(bool vertexArray, bool arrayBuffer) const;
+  static void unbind();
+
+ private:
+  GLuint vertexArray_ = 0;
+  GLuint buffer_ = 0;
+};
+
 }  // namespace testsupport
