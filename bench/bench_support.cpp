@@ -2,7 +2,6 @@
 #include "bench/bench_support.hpp"
 
 #include <GL/glew.h>
-#include <IL/il.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -116,20 +115,6 @@ void endRace(platform::TestBackend& clock) {
   flow.gameState = GameState::RaceEnd;
   mainLoopPass();
   clock.advance(1.0 / 60.0);
-}
-
-void savePicture(const std::string& path) {
-  std::vector<unsigned char> rgb(1024 * 768 * 3);
-  glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-  ILuint image = 0;
-  ilGenImages(1, &image);
-  ilBindImage(image);
-  ilTexImage(1024, 768, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, rgb.data());
-  ilEnable(IL_FILE_OVERWRITE);
-  ilSaveImage(path.c_str());
-  ilDeleteImages(1, &image);
 }
 
 double wallSeconds() {

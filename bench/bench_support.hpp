@@ -1,7 +1,7 @@
 // What the benchmarks that need the game share: its start-up on the test platform
 // (own clock, hidden 1024x768 window) in the runtime directory, quiet console lines,
-// the longest level of the list, and a race driven frame by frame (the test autopilot
-// of tests/support flies it).
+// the longest level of the list, and a race driven frame by frame (the game's pilot
+// flies it).
 #pragma once
 
 #include <cstdio>
@@ -31,9 +31,6 @@ double startRace(platform::TestBackend& clock, int level, PassTimer* setupTimer 
 
 // Ends the race through the game's own teardown (as the pause menu's "mainmenu" does).
 void endRace(platform::TestBackend& clock);
-
-// Saves the last frame drawn (the back buffer) as a PNG.
-void savePicture(const std::string& path);
 
 // Wall-clock seconds (steady clock).
 double wallSeconds();

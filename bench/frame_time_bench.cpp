@@ -1,6 +1,6 @@
 // Frame time of a real race on the longest level, for each post-processing route,
-// against a bare frame (clear and swap only) measured in the same run. The test
-// autopilot flies; each route flies the same opening of the course from a fresh race,
+// against a bare frame (clear and swap only) measured in the same run. The game's
+// pilot flies; each route flies the same opening of the course from a fresh race,
 // so the routes see the same scenes. The game's clock advances 1/60 s a frame; the
 // wall clock is read after glFinish. After its timed frames each route flies on for
 // a few frames with the pass timer installed, which finishes the GL work at every pass
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/application.hpp"
+#include "app/autopilot.hpp"
 #include "app/game_flow.hpp"
 #include "app/race.hpp"
 #include "bench/bench_support.hpp"
@@ -26,7 +27,7 @@
 #include "objects/raumschiff.hpp"
 #include "platform/window.hpp"
 #include "render/pass_timer.hpp"
-#include "tests/support/autopilot.hpp"
+#include "screenshot.hpp"
 
 namespace {
 
@@ -164,7 +165,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the race on \"%s\" could not be built\n", levelName.c_str());
       return 1;
     }
-    testsupport::Autopilot pilot(*race->level, *race->ship);
+    Autopilot pilot(*race->level, *race->ship);
 
     std::vector<double> raceMs;
     for (int i = 0; i < warmup + frames; ++i) {
@@ -177,7 +178,8 @@ int main(int argc, char** argv) {
       if (flow.gameState == GameState::Racing) pilot.steer(*race->ship);
     }
     if (const char* prefix = text(argc, argv, "--picture")) {
-      bench::savePicture(std::string(prefix) + "-" + std::to_string(&route - kRoutes) + ".png");
+      const std::string picture = std::string(prefix) + "-" + std::to_string(&route - kRoutes) + ".png";
+      testsupport::savePicture(picture, testsupport::backBufferPixels());
     }
     PassTimer breakdown;
     PassTimer::install(&breakdown);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/application.hpp"
+#include "app/autopilot.hpp"
 #include "app/game_flow.hpp"
 #include "app/physics_world.hpp"
 #include "app/race.hpp"
@@ -34,7 +35,6 @@
 #include "track/level.hpp"
 #include "track/level_reader.hpp"
 #include "track/stream_tunnel.hpp"
-#include "tests/support/autopilot.hpp"
 
 namespace {
 
@@ -147,13 +147,13 @@ void BM_ParticleEmission(benchmark::State& state) {
 }
 
 // The ship's update and the race step (physics, contacts, gates, listener, camera
-// distance) on the longest level, with the test autopilot steering.
+// distance) on the longest level, with the game's pilot steering.
 void BM_RaceStep(benchmark::State& state) {
   auto begin = [] {
     bench::startRace(*gameClock, longest);
-    return std::make_unique<testsupport::Autopilot>(*race->level, *race->ship);
+    return std::make_unique<Autopilot>(*race->level, *race->ship);
   };
-  std::unique_ptr<testsupport::Autopilot> pilot = begin();
+  std::unique_ptr<Autopilot> pilot = begin();
   for (auto _ : state) {
     if (flow.gameState != GameState::Racing) {
       state.PauseTiming();

@@ -1,7 +1,7 @@
 // Every shipped level raced from the main menu to the filed highscore in the real game
 // loop, with the test pilot at the controls and the game's own clock driven by the test.
 //
-// How the pilot flies (tests/support/autopilot.cpp): it samples the course of the built
+// How the pilot flies (app/autopilot.cpp): it samples the course of the built
 // tubes every unit of length (the meshed points of each tube, and a cubic across each gap
 // that leaves one tube along its end direction and enters the next along its start
 // direction), moves that line aside around every obstacle and sun within reach, and plans
@@ -18,8 +18,6 @@
 // made plain (post-processing, blending and mipmaps off, nearest texels) and with the
 // pixel filling skipped; the full look and the full picture return for the frames
 // before the picture.
-#include <GL/glew.h>
-#include <IL/il.h>
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
@@ -34,13 +32,14 @@
 #include <vector>
 
 #include "app/application.hpp"
+#include "app/autopilot.hpp"
 #include "app/game_flow.hpp"
 #include "app/hud.hpp"
 #include "app/race.hpp"
-#include "autopilot.hpp"
 #include "game_process.hpp"
 #include "game_start.hpp"
 #include "gl_context.hpp"
+#include "screenshot.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/game_data_store.hpp"
 #include "objects/raumschiff.hpp"
@@ -85,20 +84,11 @@ std::string testName(const testing::TestParamInfo<ShippedLevel>& info) {
 // The picture of the last frame, as a PNG; returns the share of pixels that are not
 // near black.
 float savePicture(const std::string& path) {
-  std::vector<unsigned char> rgb(1024 * 768 * 3);
-  glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-  ILuint image = 0;
-  ilGenImages(1, &image);
-  ilBindImage(image);
-  ilTexImage(1024, 768, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, rgb.data());
-  ilEnable(IL_FILE_OVERWRITE);
-  ilSaveImage(path.c_str());
-  ilDeleteImages(1, &image);
+  const std::vector<unsigned char> rgba = testsupport::backBufferPixels();
+  testsupport::savePicture(path, rgba);
   std::size_t lit = 0;
-  for (std::size_t i = 0; i < rgb.size(); i += 3) {
-    if (rgb[i] + rgb[i + 1] + rgb[i + 2] > 60) ++lit;
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    if (rgba[i] + rgba[i + 1] + rgba[i + 2] > 60) ++lit;
   }
   return static_cast<float>(lit) / (1024.0f * 768.0f);
 }
@@ -193,7 +183,7 @@ TEST_P(AutopilotRace, FinishesFromTheMainMenuAndFilesTheTime) {
   ASSERT_TRUE(race->ship && race->ship->rigidBody);
   ASSERT_EQ(race->level->path, level.path);
 
-  testsupport::Autopilot pilot(*race->level, *race->ship);
+  Autopilot pilot(*race->level, *race->ship);
   // The plain look for the flight; the full look returns for the frames before the picture.
   plainLook(true);
   while (flow.gameState == GameState::Countdown) {

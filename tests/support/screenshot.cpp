@@ -1,5 +1,6 @@
 #include "screenshot.hpp"
 
+#include <GL/glew.h>
 #include <IL/il.h>
 
 namespace testsupport {
@@ -71,6 +72,15 @@ void savePicture(const std::string& path, const std::vector<unsigned char>& rgba
   ilEnable(IL_FILE_OVERWRITE);
   ilSaveImage(path.c_str());
   ilDeleteImages(1, &image);
+}
+
+std::vector<unsigned char> backBufferPixels() {
+  std::vector<unsigned char> rgba(1024 * 768 * 4);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return rgba;
 }
 
 }  // namespace testsupport

@@ -51,5 +51,8 @@ inline bool showsRacing(const Screenshot& s) {
 // person to look at.
 void savePicture(const std::string& path, const std::vector<unsigned char>& rgba, int width = 1024,
                  int height = 768);
+// The frame just drawn in the game's 1024 x 768 window (the back buffer), as RGBA for
+// savePicture, made opaque: the window's alpha holds whatever the passes left there.
+std::vector<unsigned char> backBufferPixels();
 
 }  // namespace testsupport

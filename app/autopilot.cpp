@@ -1,6 +1,6 @@
-// Test pilot: a racing line through the built tubes and gaps, a speed plan for it,
+// The pilot: a racing line through the built tubes and gaps, a speed plan for it,
 // and a per-frame steering rule that presses the ship's steering operations.
-#include "autopilot.hpp"
+#include "app/autopilot.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,6 @@
 #include "objects/sun.hpp"
 #include "track/level.hpp"
 #include "track/stream_tunnel.hpp"
-
-namespace testsupport {
 
 namespace {
 
@@ -348,5 +346,3 @@ std::string Autopilot::describe(float distance) const {
   std::snprintf(text, sizeof text, "in the gap after tube %d \"%s\"", before + 1, tunnelNames_[before].c_str());
   return text;
 }
-
-}  // namespace testsupport

@@ -1,5 +1,6 @@
-// Test pilot: flies the race's ship along the course of the built tunnels, pressing
-// only the steering operations the player's keys call, once per frame.
+// The pilot: flies the race's ship along the course of the built tunnels, pressing
+// only the steering operations the player's keys call, once per frame. It flies the
+// benchmark and the tests' races.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -9,8 +10,6 @@
 
 class Level;
 class Raumschiff;
-
-namespace testsupport {
 
 class Autopilot {
  public:
@@ -55,5 +54,3 @@ class Autopilot {
   std::size_t current_ = 0;  // nearest station in the last frame
   std::size_t reached_ = 0;
 };
-
-}  // namespace testsupport
