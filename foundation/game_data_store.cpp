@@ -2,13 +2,12 @@
 // lines) and keeps the per-level best times in order.
 #include "foundation/game_data_store.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <utility>
 #include <climits>
 #include <cstdlib>
 
+#include "foundation/atomic_file.hpp"
 #include "foundation/console_log.hpp"
 #include "foundation/host_path.hpp"
 
@@ -140,31 +139,20 @@ void GameDataStore::readFrom(std::FILE* file, const std::string& sourceName) {
 }
 
 bool GameDataStore::save() const {
-  const std::string target = hostPath(filePath);
-  const std::string temporary = target + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "w");
-  bool written = file != nullptr;
-  if (file) {
-    written = std::fprintf(file, "LEVEL\n") >= 0;
-    for (const LevelEntry& level : levels) {
-      written = written && std::fprintf(file, "%s;%s;%d\n", level.path.c_str(), level.name.c_str(), level.distance) >= 0;
-    }
-    written = written && std::fprintf(file, "HIGHSCORE\n") >= 0;
-    for (std::size_t i = 0; i < highscores.size(); ++i) {
-      // Levels that share a path share one list: written once, where the path first appears,
-      // or every start would read it back into each of them again.
-      if (i < levels.size() && firstLevelWithPath(levels[i].path) != i) continue;
-      for (const HighscoreEntry& entry : highscores[i]) {
-        written = written && std::fprintf(file, "%s;%s;%d\n", entry.levelPath.c_str(), entry.playerName.c_str(),
-                                          entry.milliseconds) >= 0;
-      }
-    }
-    // The data must be on disk before the rename makes it the file of record.
-    written = written && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    written = (std::fclose(file) == 0) && written;
-    written = written && std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!written) std::remove(temporary.c_str());
+  std::string content = "LEVEL\n";
+  for (const LevelEntry& level : levels) {
+    content += level.path + ";" + level.name + ";" + std::to_string(level.distance) + "\n";
   }
+  content += "HIGHSCORE\n";
+  for (std::size_t i = 0; i < highscores.size(); ++i) {
+    // Levels that share a path share one list: written once, where the path first appears,
+    // or every start would read it back into each of them again.
+    if (i < levels.size() && firstLevelWithPath(levels[i].path) != i) continue;
+    for (const HighscoreEntry& entry : highscores[i]) {
+      content += entry.levelPath + ";" + entry.playerName + ";" + std::to_string(entry.milliseconds) + "\n";
+    }
+  }
+  const bool written = writeFileAtomically(hostPath(filePath), content);
   if (!written) logLine("Fehler beim Speichern der Spieldaten");
   return written;
 }

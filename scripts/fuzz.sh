@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets (tests/fuzz) for a bounded time each, seeded with the shipped
-# level, model and game data files and the test fixtures. The short run is part of
-# ./test.sh (5 s each, CTest label fuzz); for a longer search:
+# level, model and game data files and the test fixtures (settings included). The short
+# run is part of ./test.sh (5 s each, CTest label fuzz); for a longer search:
 #   scripts/fuzz.sh --seconds 600                 # every target, ten minutes each
 #   scripts/fuzz.sh --seconds 3600 level          # one target
 # Options: --seconds N (default 60), --build-dir DIR (default build), --jobs N (parallel
@@ -23,7 +23,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(level model_file game_data)
+[ ${#targets[@]} -gt 0 ] || targets=(level model_file game_data settings)
 
 runtime="$build_dir/runtime"
 fuzz_dir="$build_dir/fuzz"
@@ -34,6 +34,7 @@ seed_dirs() {
     level) echo "$runtime/data/levels $fixtures/levels $fixtures/race" ;;
     model_file) echo "$fixtures/models" ;;
     game_data) echo "$fixtures/gamedata" ;;
+    settings) echo "$fixtures/settings" ;;
     *) echo "unknown fuzz target: $1" >&2; return 1 ;;
   esac
 }

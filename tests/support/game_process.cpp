@@ -65,11 +65,13 @@ const std::string& ownTempDir() {
 
 std::string copyRuntime(const std::string& runtimeDir, const std::string& name) {
   const std::string dir = "/tmp/sf_e2e_" + name + "_" + std::to_string(getpid());
-  // Links to everything but the game data file, which each test gets to itself.
+  // Links to everything but the game data file, which each test gets to itself, and
+  // no settings: a test starts from the defaults whatever the player chose.
   runCommand("rm -rf '" + dir + "' && mkdir -p '" + dir + "/data' && ln -s '" + runtimeDir + "/streamflight' '" + dir +
              "/streamflight' && ln -s '" + runtimeDir + "/shader' '" + dir + "/shader' && for f in '" + runtimeDir +
              "'/data/*; do [ \"$(basename \"$f\")\" = gamedata ] || ln -s \"$f\" '" + dir +
-             "/data/'; done && cp -r '" + runtimeDir + "/data/gamedata' '" + dir + "/data/'");
+             "/data/'; done && mkdir '" + dir + "/data/gamedata' && cp '" + runtimeDir +
+             "/data/gamedata/gamedata.txt' '" + dir + "/data/gamedata/'");
   return dir;
 }
 

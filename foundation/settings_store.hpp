@@ -1,0 +1,62 @@
+// The player's settings file, settings.txt: "key = value" lines under a version line,
+// read at start-up and written whenever a setting changes. Lines the game does not know
+// (from a later version, or written by hand) are kept and written back as they were.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class SettingsStore {
+ public:
+  static constexpr const char* FILE_NAME = "settings.txt";
+  // The version line the writer puts first; a file with another version is refused.
+  static constexpr const char* VERSION_KEY = "version";
+  static constexpr const char* VERSION = "1";
+
+  // An empty path keeps the settings in memory only (nowhere to save them).
+  explicit SettingsStore(std::string filePath = "");
+
+  // Replaces the settings with the file's; a missing file leaves every setting at its default.
+  void load();
+  // Reads settings text. Each unreadable line is reported once on the console and
+  // skipped; a file of another version is reported and refused as a whole.
+  void read(const std::string& text);
+  // The file's text as save() writes it.
+  std::string text() const;
+  // Writes the file atomically, making its folder when needed; false (reported) on failure.
+  bool save() const;
+
+  bool has(const std::string& key) const;
+  std::string get(const std::string& key, const std::string& fallback) const;
+  // A whole number inside low..high, or `fallback` when the value is not one (reported once).
+  int getInt(const std::string& key, int fallback, int low, int high) const;
+  // "on" or "off" (also yes/no, true/false, 1/0), or `fallback` when neither (reported once).
+  bool getBool(const std::string& key, bool fallback) const;
+  void set(const std::string& key, const std::string& value);
+  void setInt(const std::string& key, int value);
+  void setBool(const std::string& key, bool value);
+
+  std::string filePath;  // host path; "" for none
+
+ private:
+  struct Line {
+    std::string key;    // empty for a comment or blank line, kept as `raw`
+    std::string value;
+    std::string raw;
+    int number = 0;     // line number in the file; 0 for a setting made at run time
+    mutable bool reported = false;
+  };
+  const Line* find(const std::string& key) const;
+  void reportValue(const Line& line) const;
+
+  std::vector<Line> lines_;
+  bool refused_ = false;  // the file is of another version: never written over
+};
+
+// $XDG_CONFIG_HOME/streamflight/settings.txt when XDG_CONFIG_HOME is an absolute path,
+// else $HOME/.config/streamflight/settings.txt; "" when neither gives a place.
+std::string userSettingsPath(const char* xdgConfigHome, const char* home);
+// The settings file of this run: beside the game data file when the game runs from its
+// build's runtime directory (the working directory holds the running executable, as
+// ./play.sh starts it), else the per-user one.
+std::string settingsFilePath();

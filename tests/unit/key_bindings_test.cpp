@@ -1,0 +1,116 @@
+// Race action bindings: what a binding may take, key names, and the keys read from
+// and written to the settings.
+#include "app/key_bindings.hpp"
+
+#include <gtest/gtest.h>
+
+#include "foundation/settings_store.hpp"
+#include "platform/key_codes.hpp"
+
+namespace {
+
+TEST(KeyBindings, AKeyOfAnotherActionOrOfTheDebugKeysIsRefusedAndChangesNothing) {
+  KeyBindings bindings;
+  struct Case {
+    int key;
+    KeyBindings::Result result;
+  };
+  const Case cases[] = {
+      {'S', KeyBindings::Result::Taken},          {keys::ESC, KeyBindings::Result::Taken},
+      {keys::F3, KeyBindings::Result::Reserved},  {keys::F11, KeyBindings::Result::Reserved},
+      {'M', KeyBindings::Result::Reserved},       {keys::LCTRL, KeyBindings::Result::Reserved},
+      {keys::KP_ADD, KeyBindings::Result::Reserved}, {keys::LAST + 5, KeyBindings::Result::Reserved},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(bindings.bind(RaceAction::Thrust, c.key), c.result);
+    EXPECT_EQ(bindings.key(RaceAction::Thrust), 'W');
+  }
+  EXPECT_EQ(bindings.actionOn('S'), RaceAction::Brake);
+
+  EXPECT_EQ(bindings.bind(RaceAction::Thrust, 'W'), KeyBindings::Result::Bound);
+  EXPECT_EQ(bindings.bind(RaceAction::Thrust, 'I'), KeyBindings::Result::Bound);
+  EXPECT_EQ(bindings.key(RaceAction::Thrust), 'I');
+  EXPECT_EQ(bindings.actionOn('I'), RaceAction::Thrust);
+  EXPECT_EQ(bindings.actionOn('W'), RaceAction::Count);
+  // The freed key can now go to another action.
+  EXPECT_EQ(bindings.bind(RaceAction::Brake, 'W'), KeyBindings::Result::Bound);
+}
+
+TEST(KeyBindings, DefaultsAreTheClassicKeysEachOnce) {
+  const KeyBindings bindings;
+  for (const RaceActionInfo& info : raceActions()) {
+    SCOPED_TRACE(info.label);
+    EXPECT_EQ(bindings.key(info.action), info.defaultKey);
+    EXPECT_EQ(bindings.actionOn(info.defaultKey), info.action);
+    EXPECT_FALSE(isReservedKey(info.defaultKey));
+  }
+  EXPECT_EQ(bindings.key(RaceAction::NoseDown), keys::UP);
+  EXPECT_EQ(bindings.key(RaceAction::CameraReset), keys::KP_5);
+}
+
+TEST(KeyBindings, EveryNamedKeyReadsBackFromItsName) {
+  int named = 0;
+  for (int key = 0; key < keys::LAST; ++key) {
+    const std::string name = keyName(key);
+    if (name.empty()) continue;
+    ++named;
+    EXPECT_EQ(keyFromName(name), key) << name;
+  }
+  EXPECT_GT(named, 60);
+  EXPECT_EQ(keyName(keys::KP_8), "KEYPAD 8");
+  EXPECT_EQ(keyName(keys::F1), "F1");
+  EXPECT_EQ(keyName(' '), "SPACE");
+  EXPECT_EQ(keyName('a'), "");
+  EXPECT_EQ(keyFromName("w"), -1);
+  EXPECT_EQ(keyFromName(""), -1);
+}
+
+TEST(KeyBindings, SettingsCarryTheKeysAndDamagedLinesLeaveDefaults) {
+  KeyBindings chosen;
+  ASSERT_EQ(chosen.bind(RaceAction::Thrust, 'I'), KeyBindings::Result::Bound);
+  ASSERT_EQ(chosen.bind(RaceAction::CameraReset, keys::SPACE), KeyBindings::Result::Bound);
+  SettingsStore settings;
+  chosen.writeTo(settings);
+  EXPECT_EQ(settings.get("key_thrust", ""), "I");
+  EXPECT_EQ(settings.get("key_camera_reset", ""), "SPACE");
+  KeyBindings readBack;
+  readBack.readFrom(settings);
+  for (const RaceActionInfo& info : raceActions()) EXPECT_EQ(readBack.key(info.action), chosen.key(info.action));
+
+  // Swapped keys are both honoured; an unknown name, a debug key and a key given twice fall back.
+  SettingsStore edited;
+  edited.read("key_thrust = S\nkey_brake = W\nkey_roll_left = QQ\nkey_roll_right = F5\nkey_turn_left = X\n"
+              "key_turn_right = X\n");
+  KeyBindings fromFile;
+  testing::internal::CaptureStdout();
+  fromFile.readFrom(edited);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(fromFile.key(RaceAction::Thrust), 'S');
+  EXPECT_EQ(fromFile.key(RaceAction::Brake), 'W');
+  EXPECT_EQ(fromFile.key(RaceAction::RollLeft), 'A');
+  EXPECT_EQ(fromFile.key(RaceAction::RollRight), 'D');
+  EXPECT_EQ(fromFile.key(RaceAction::TurnLeft), 'X');
+  EXPECT_EQ(fromFile.key(RaceAction::TurnRight), keys::RIGHT);
+  EXPECT_NE(said.find("key_roll_left"), std::string::npos);
+  EXPECT_NE(said.find("key_roll_right"), std::string::npos);
+  EXPECT_NE(said.find("key_turn_right"), std::string::npos);
+
+  // A saved key that is another action's default takes it; that action is left without one.
+  SettingsStore taken;
+  taken.read("key_help = W\n");
+  KeyBindings lost;
+  testing::internal::CaptureStdout();
+  lost.readFrom(taken);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(lost.key(RaceAction::Help), 'W');
+  EXPECT_EQ(lost.key(RaceAction::Thrust), -1);
+  lost.writeTo(taken);
+  EXPECT_EQ(taken.get("key_thrust", ""), "NONE");
+  KeyBindings again;
+  again.readFrom(taken);
+  EXPECT_EQ(again.key(RaceAction::Thrust), -1);
+  EXPECT_EQ(again.key(RaceAction::Help), 'W');
+}
+
+}  // namespace

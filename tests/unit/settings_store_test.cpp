@@ -1,0 +1,161 @@
+// settings.txt: what a save keeps and drops, damaged lines, other versions, where the
+// file lives, and that an interrupted save leaves the old file intact.
+#include "foundation/settings_store.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "game_process.hpp"
+
+namespace {
+
+using testsupport::ownTempDir;
+using testsupport::readFile;
+
+void writeFile(const std::string& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
+
+SettingsStore readQuietly(const std::string& path) {
+  testing::internal::CaptureStdout();
+  SettingsStore store(path);
+  store.load();
+  testing::internal::GetCapturedStdout();
+  return store;
+}
+
+TEST(SettingsStore, RoundTripKeepsUnknownSettingsAndCommentsAndDropsBrokenLines) {
+  const std::string path = ownTempDir() + "round_trip.txt";
+  writeFile(path,
+            "version = 1\n"
+            "# my keys\n"
+            "music_volume = 40\n"
+            "this line has no equals sign\n"
+            "turbo_mode = yes please\r\n"
+            " = 12\n"
+            "music_volume = 90\n"
+            "\n"
+            "key_thrust=I");
+  SettingsStore store(path);
+  testing::internal::CaptureStdout();
+  store.load();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Fehlerhafte Zeile in " + path + ", Zeile 4, uebersprungen\n"
+            "Fehlerhafte Zeile in " + path + ", Zeile 6, uebersprungen\n"
+            "Fehlerhafte Zeile in " + path + ", Zeile 7, uebersprungen\n");
+  EXPECT_EQ(store.getInt("music_volume", 100, 0, 100), 40);
+  EXPECT_EQ(store.get("key_thrust", ""), "I");
+  EXPECT_EQ(store.get("turbo_mode", ""), "yes please");
+
+  store.setInt("music_volume", 0);
+  store.setBool("motion_blur", false);
+  ASSERT_TRUE(store.save());
+  EXPECT_EQ(readFile(path),
+            "version = 1\n"
+            "# my keys\n"
+            "music_volume = 0\n"
+            "turbo_mode = yes please\n"
+            "\n"
+            "key_thrust = I\n"
+            "motion_blur = off\n");
+  const SettingsStore again = readQuietly(path);
+  EXPECT_EQ(again.getInt("music_volume", 100, 0, 100), 0);
+  EXPECT_FALSE(again.getBool("motion_blur", true));
+  EXPECT_EQ(again.get("turbo_mode", ""), "yes please");
+}
+
+TEST(SettingsStore, MissingFileGivesDefaultsAndTheFirstSaveMakesItsFolders) {
+  const std::string path = ownTempDir() + "fresh/config/streamflight/settings.txt";
+  SettingsStore store(path);
+  testing::internal::CaptureStdout();
+  store.load();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(store.getInt("music_volume", 100, 0, 100), 100);
+  EXPECT_TRUE(store.getBool("hdr", true));
+  store.setBool("hdr", false);
+  ASSERT_TRUE(store.save());
+  EXPECT_EQ(readFile(path), "version = 1\nhdr = off\n");
+}
+
+TEST(SettingsStore, ValuesOutsideTheirRangeOrTypeFallBackAndAreReportedOnce) {
+  const std::string path = ownTempDir() + "values.txt";
+  writeFile(path, "music_volume = 140\neffects_volume = loud\nhdr = maybe\nfullscreen = on\nshift = -3\n");
+  const SettingsStore store = readQuietly(path);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(store.getInt("music_volume", 100, 0, 100), 100);
+  EXPECT_EQ(store.getInt("music_volume", 100, 0, 100), 100);
+  EXPECT_EQ(store.getInt("effects_volume", 70, 0, 100), 70);
+  EXPECT_TRUE(store.getBool("hdr", true));
+  EXPECT_TRUE(store.getBool("fullscreen", false));
+  EXPECT_EQ(store.getInt("shift", 0, -5, 5), -3);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Fehlerhafte Zeile in " + path + ", Zeile 1, uebersprungen\n"
+            "Fehlerhafte Zeile in " + path + ", Zeile 2, uebersprungen\n"
+            "Fehlerhafte Zeile in " + path + ", Zeile 3, uebersprungen\n");
+}
+
+TEST(SettingsStore, FileOfAnotherVersionIsReadAsDefaultsAndNeverWrittenOver) {
+  const std::string path = ownTempDir() + "version2.txt";
+  const std::string newer = "version = 2\nmusic_volume = 10\n";
+  writeFile(path, newer);
+  SettingsStore store(path);
+  testing::internal::CaptureStdout();
+  store.load();
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Version 2"), std::string::npos);
+  EXPECT_EQ(store.getInt("music_volume", 100, 0, 100), 100);
+  store.setInt("music_volume", 50);
+  EXPECT_FALSE(store.save());
+  EXPECT_EQ(readFile(path), newer);
+}
+
+TEST(SettingsStore, KillDuringSaveLeavesTheOldFileIntact) {
+  const std::string path = ownTempDir() + "killed.txt";
+  const std::string old = "version = 1\nmusic_volume = 30\n";
+  writeFile(path, old);
+  SettingsStore store = readQuietly(path);
+  for (int i = 0; i < 100; ++i) store.set("unknown_" + std::to_string(i), "some value of a later version");
+
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    // The file may not grow past 100 bytes: the save is killed (SIGXFSZ) half-written.
+    const rlimit fileSize{100, 100};
+    setrlimit(RLIMIT_FSIZE, &fileSize);
+    store.save();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  EXPECT_EQ(readFile(path), old);
+  EXPECT_EQ(readQuietly(path).getInt("music_volume", 100, 0, 100), 30);
+}
+
+TEST(SettingsStore, UserFileFollowsXdgConfigHomeOrHome) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/cfg", "/home/p", "/cfg/streamflight/settings.txt"},
+      {nullptr, "/home/p", "/home/p/.config/streamflight/settings.txt"},
+      {"", "/home/p", "/home/p/.config/streamflight/settings.txt"},
+      {"relative/cfg", "/home/p", "/home/p/.config/streamflight/settings.txt"},
+      {"/cfg", nullptr, "/cfg/streamflight/settings.txt"},
+      {nullptr, nullptr, ""},
+      {nullptr, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " / " + (c.home ? c.home : "(unset)"));
+    EXPECT_EQ(userSettingsPath(c.xdg, c.home), c.expected);
+  }
+}
+
+}  // namespace
