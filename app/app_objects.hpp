@@ -4,14 +4,19 @@
 
 #include <memory>
 
+#include "app/key_bindings.hpp"
 #include "foundation/game_data_store.hpp"
+#include "foundation/settings_store.hpp"
 #include "sound/sound_controller.hpp"
 #include "ui/controls.hpp"
 #include "ui/game_menus.hpp"
+#include "ui/options_menus.hpp"
 
 // The objects that live from start-up to shutdown, owned by the application.
 struct AppObjects {
   std::unique_ptr<GameDataStore> gameData;
+  SettingsStore settings;  // the player's settings file
+  KeyBindings bindings;    // the key of each race action, from the settings
   std::unique_ptr<SoundController> sound;
   std::unique_ptr<MainMenu> mainMenu;
   std::unique_ptr<CreditMenu> creditMenu;
@@ -20,6 +25,8 @@ struct AppObjects {
   std::unique_ptr<BreakMenu> breakMenu;
   std::unique_ptr<FinishMenu> finishMenu;
   std::unique_ptr<GameOverMenu> gameOverMenu;
+  std::unique_ptr<OptionsMenu> optionsMenu;
+  std::unique_ptr<ControlsMenu> controlsMenu;
   std::unique_ptr<Panel> helpPicture;
   std::unique_ptr<Panel> loadingPicture;
   std::unique_ptr<Panel> backgroundPicture;

@@ -10,6 +10,7 @@
 
 #include "app/game_flow.hpp"
 #include "app/keyboard.hpp"
+#include "app/options_screen.hpp"
 #include "foundation/console_log.hpp"
 #include "foundation/frame_context.hpp"
 #include "platform/key_codes.hpp"
@@ -42,6 +43,8 @@ void handleQuitRequest() {
     case GameState::Credits:
     case GameState::LevelSelect:
     case GameState::Highscores:
+    case GameState::Options:
+    case GameState::Controls:
       flow.running = false;
       break;
     case GameState::Racing:
@@ -84,6 +87,9 @@ void createMenusAndPictures() {
   app.breakMenu = std::make_unique<BreakMenu>(menu, text);
   app.finishMenu = std::make_unique<FinishMenu>(menu, text);
   app.gameOverMenu = std::make_unique<GameOverMenu>(menu, text);
+  app.optionsMenu = std::make_unique<OptionsMenu>(menu, text);
+  app.controlsMenu = std::make_unique<ControlsMenu>(menu, text, controlsRows());
+  refreshOptionScreens();
   app.helpPicture = makePicture(menu, "data\\help.png");
   app.loadingPicture = makePicture(menu, "data\\loading.png");
   app.backgroundPicture = makePicture(menu, "data\\bg.png");
@@ -97,14 +103,18 @@ void deleteMenusAndPictures() {
   app.breakMenu.reset();
   app.finishMenu.reset();
   app.gameOverMenu.reset();
+  app.optionsMenu.reset();
+  app.controlsMenu.reset();
   app.backgroundPicture.reset();
   app.helpPicture.reset();
   app.loadingPicture.reset();
 }
 
 int startUp(int argc, char** argv) {
+  loadSettings();
   platform::WindowSpec spec;
-  spec.mode = fullscreenRequested(argc, argv) ? platform::WindowMode::Fullscreen : platform::WindowMode::Windowed;
+  spec.mode = fullscreenAtStart(fullscreenRequested(argc, argv)) ? platform::WindowMode::Fullscreen
+                                                                  : platform::WindowMode::Windowed;
 
   platform::catchQuitSignals();
   app.gameData = std::make_unique<GameDataStore>();
@@ -131,6 +141,7 @@ int startUp(int argc, char** argv) {
   }
   app.sound = std::make_unique<SoundController>();
   app.sound->loadEffects();
+  applySettings();
   app.sound->loadMusic("data\\audio\\SpaceMenuMix_01.wav", 0.3f);
   app.sound->musicLoaded = true;
   app.sound->playMusic();
@@ -157,6 +168,8 @@ double frameRateLimit(GameState state) {
     case GameState::MainMenu:
     case GameState::LevelSelect:
     case GameState::Highscores:
+    case GameState::Options:
+    case GameState::Controls:
       return 2.0;
     default:
       return 0.0;

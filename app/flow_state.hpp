@@ -17,6 +17,8 @@ enum class GameState : int {
   Help = 13,
   Loading = 14,
   Countdown = 15,
+  Options = 16,   // the Options screen over the menu background
+  Controls = 17,  // the key of each race action
 };
 
 enum class GameMode : int {

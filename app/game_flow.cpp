@@ -52,6 +52,8 @@ bool isOverlayState(GameState state) {
     case GameState::Credits:
     case GameState::LevelSelect:
     case GameState::Highscores:
+    case GameState::Options:
+    case GameState::Controls:
     case GameState::Paused:
     case GameState::EnterName:
     case GameState::GameOver:

@@ -120,7 +120,7 @@ void drawScreenOverlay() {
   if (debugSwitches.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   const GameState state = flow.gameState;
   if (state == GameState::MainMenu || state == GameState::Credits || state == GameState::LevelSelect ||
-      state == GameState::Highscores) {
+      state == GameState::Highscores || state == GameState::Options || state == GameState::Controls) {
     drawPicture(app.backgroundPicture.get());
   }
   switch (state) {
@@ -135,6 +135,12 @@ void drawScreenOverlay() {
       break;
     case GameState::Highscores:
       app.highscoreMenu->draw();
+      break;
+    case GameState::Options:
+      app.optionsMenu->draw();
+      break;
+    case GameState::Controls:
+      app.controlsMenu->draw();
       break;
     case GameState::Paused:
       app.breakMenu->draw();

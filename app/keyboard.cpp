@@ -11,6 +11,7 @@
 #include "app/app_objects.hpp"
 #include "app/game_flow.hpp"
 #include "app/messages.hpp"
+#include "app/options_screen.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/frame_context.hpp"
 #include "platform/key_codes.hpp"
@@ -33,19 +34,23 @@ void stopRaceClock() {
   flow.raceTime += static_cast<float>(platform::getTime()) - flow.segmentStart;
 }
 
-// Function keys without modifiers while racing.
+bool isKeyOf(RaceAction action, int key) { return app.bindings.key(action) == key; }
+
+// The pause and help keys (the player's) and the function keys without modifiers while racing.
 void racingKey(int key) {
+  if (isKeyOf(RaceAction::Pause, key)) {
+    pauseRace();
+    return;
+  }
+  if (isKeyOf(RaceAction::Help, key)) {
+    flow.gameState = GameState::Help;
+    stopRaceClock();
+    app.sound->pauseEngine();
+    app.sound->pauseMusic();
+    return;
+  }
   DebugSwitches& s = debugSwitches;
   switch (key) {
-    case keys::ESC:
-      pauseRace();
-      return;
-    case keys::F1:
-      flow.gameState = GameState::Help;
-      stopRaceClock();
-      app.sound->pauseEngine();
-      app.sound->pauseMusic();
-      return;
     case keys::F2:
       s.showFrameRate = !s.showFrameRate;
       flow.frameCount = 0;
@@ -145,6 +150,8 @@ void mainMenu(int key) {
     flow.gameState = GameState::LevelSelect;
   } else if (id == "highscore") {
     flow.gameState = GameState::Highscores;
+  } else if (id == "options") {
+    flow.gameState = GameState::Options;
   }
 }
 
@@ -170,7 +177,7 @@ void highscores(int key) {
 void paused(int key) {
   app.sound->playMenuPing();
   const std::string id = key == keys::ENTER ? selectedId(*app.breakMenu) : std::string();
-  if (key == keys::ESC || id == "resume") {
+  if (key == keys::ESC || isKeyOf(RaceAction::Pause, key) || id == "resume") {
     resumeRace();
   } else if (key == keys::UP) {
     app.breakMenu->selectPrevious();
@@ -310,6 +317,12 @@ void keyCallback(int key, int action) {
     case GameState::Highscores:
       highscores(key);
       break;
+    case GameState::Options:
+      optionsKey(key);
+      break;
+    case GameState::Controls:
+      controlsKey(key);
+      break;
     case GameState::Paused:
       paused(key);
       break;
@@ -320,7 +333,7 @@ void keyCallback(int key, int action) {
       gameOver(key);
       break;
     case GameState::Help:
-      if (key == keys::ESC || key == keys::F1) resumeRace();
+      if (key == keys::ESC || isKeyOf(RaceAction::Help, key)) resumeRace();
       break;
     case GameState::Racing:
       racing(key);
@@ -332,15 +345,20 @@ void keyCallback(int key, int action) {
 
 namespace {
 
+bool held(RaceAction action) {
+  const int key = app.bindings.key(action);
+  return key >= 0 && down(key);
+}
+
 void steer(Raumschiff& ship) {
-  if (down('W')) ship.accelerate();
-  if (down('S')) ship.brake();
-  if (down('A')) ship.rollLeft();
-  if (down('D')) ship.rollRight();
-  if (down(keys::UP)) ship.pitchDown();
-  if (down(keys::DOWN)) ship.pitchUp();
-  if (down(keys::LEFT)) ship.yawLeft();
-  if (down(keys::RIGHT)) ship.yawRight();
+  if (held(RaceAction::Thrust)) ship.accelerate();
+  if (held(RaceAction::Brake)) ship.brake();
+  if (held(RaceAction::RollLeft)) ship.rollLeft();
+  if (held(RaceAction::RollRight)) ship.rollRight();
+  if (held(RaceAction::NoseDown)) ship.pitchDown();
+  if (held(RaceAction::NoseUp)) ship.pitchUp();
+  if (held(RaceAction::TurnLeft)) ship.yawLeft();
+  if (held(RaceAction::TurnRight)) ship.yawRight();
 }
 
 // Holding M, L or G with keypad + or - tunes one tone-mapping value per frame.
@@ -373,21 +391,21 @@ void pollKeys() {
   if (race && race->ship) steer(*race->ship);
   if (race && race->hdr) tuneHdr(*race->hdr);
   struct Orbit {
-    int key;
+    RaceAction action;
     float degreesPerSecond;
     Vector3 axis;
   };
   static const Orbit orbits[] = {
-      {keys::KP_2, -70.0f, {1, 0, 0}},
-      {keys::KP_8, 70.0f, {1, 0, 0}},
-      {keys::KP_4, 70.0f, {0, 1, 0}},
-      {keys::KP_6, -70.0f, {0, 1, 0}},
+      {RaceAction::CameraDown, -70.0f, {1, 0, 0}},
+      {RaceAction::CameraUp, 70.0f, {1, 0, 0}},
+      {RaceAction::CameraLeft, 70.0f, {0, 1, 0}},
+      {RaceAction::CameraRight, -70.0f, {0, 1, 0}},
   };
   for (const Orbit& o : orbits) {
-    if (!down(o.key)) continue;
+    if (!held(o.action)) continue;
     const Matrix4 r = Matrix4::rotate(static_cast<float>(o.degreesPerSecond * frame.frameDelta),
                                       Matrix4::scalar(1.0f), o.axis);
     frame.cameraOrbit = Matrix4::multiply(frame.cameraOrbit, r);
   }
-  if (down(keys::KP_5)) frame.cameraOrbit = Matrix4::scalar(1.0f);
+  if (held(RaceAction::CameraReset)) frame.cameraOrbit = Matrix4::scalar(1.0f);
 }

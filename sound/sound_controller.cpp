@@ -105,6 +105,7 @@ void SoundController::loadEffects() {
   menuSource->applyGain();
   breakdownSource->gain = 0.5f;
   breakdownSource->applyGain();
+  setEffectsVolume(effectsVolume);
 
   effectsLoaded = true;
   resetEngine();
@@ -121,8 +122,29 @@ void SoundController::loadMusic(const std::string& file, float gain) {
   musicSource->gainFactor = 1.0f;
   musicSource->attach(musicBuffer.get());
   musicSource->gain = gain;
+  musicSource->volume = musicVolume;
   musicSource->applyGain();
   musicLoaded = true;
+}
+
+void SoundController::setMusicVolume(float volume) {
+  musicVolume = volume;
+  if (!musicSource) return;
+  musicSource->volume = volume;
+  musicSource->applyGain();
+}
+
+void SoundController::setEffectsVolume(float volume) {
+  effectsVolume = volume;
+  for (SoundSource* source : {engineIdleSource.get(), engineWorkSource.get(), breakdownSource.get(), menuSource.get()}) {
+    if (!source) continue;
+    source->volume = volume;
+    source->applyGain();
+  }
+  for (SoundSource& hit : hitSources) {
+    hit.volume = volume;
+    hit.applyGain();
+  }
 }
 
 void SoundController::playMusic() {

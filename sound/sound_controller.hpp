@@ -55,6 +55,11 @@ class SoundController {
   void playMenuClick();
   void playMenuPing();
 
+  // The player's volumes, 0..1, heard at once: the music's on the music source (and on
+  // every track loaded later), the effects' on every other source.
+  void setMusicVolume(float volume);
+  void setEffectsVolume(float volume);
+
   // Deletes every source and buffer; runs at shutdown before alutExit.
   void release();
 
@@ -83,6 +88,8 @@ class SoundController {
   bool effectsLoaded = false;
   bool musicLoaded = false;
   float workPitchScale = 5.0f;
+  float musicVolume = 1.0f;
+  float effectsVolume = 1.0f;
 
   static constexpr int HIT_SOURCE_COUNT = 10;
 };

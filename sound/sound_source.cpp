@@ -27,7 +27,7 @@ void SoundSource::attach(const SoundBuffer* sound) {
 
 void SoundSource::applyGain() {
   if (!created_) return;
-  alSourcef(source, AL_GAIN, gain * gainFactor);
+  alSourcef(source, AL_GAIN, gain * gainFactor * volume);
 }
 
 namespace {

@@ -27,6 +27,7 @@ class SoundSource {
   ALuint source = 0;
   float gain = 1.0f;
   float gainFactor = 1.0f;
+  float volume = 1.0f;  // the player's music or effects volume, 0..1
 
   // False when alGenSources failed: every operation below then does nothing.
   bool valid() const { return created_; }
@@ -34,7 +35,7 @@ class SoundSource {
   // Attaches a loaded buffer (AL_BUFFER) and records it when OpenAL took it. A
   // buffer that is missing or failed to load is not attached.
   void attach(const SoundBuffer* sound);
-  // AL_GAIN = gain x gainFactor.
+  // AL_GAIN = gain x gainFactor x volume.
   void applyGain();
   // Queue or unqueue the loaded ones among these buffers, in list order, in one call.
   void queueBuffers(const std::vector<const SoundBuffer*>& buffers);

@@ -378,7 +378,7 @@ int main(int argc, char** argv) {
 
   const std::vector<std::pair<std::string, std::string>> mainButtons = {
       {"championship", "CHAMPIONSHIP"}, {"timeattack", "TIME ATTACK"}, {"highscore", "HIGHSCORES"},
-      {"credits", "CREDITS"},           {"exit", "EXIT"}};
+      {"options", "OPTIONS"},           {"credits", "CREDITS"},         {"exit", "EXIT"}};
   for (const auto& b : mainButtons) {
     save(buttonPicture(bold, b.second, false), "button_" + b.first + "-off.png");
     save(buttonPicture(bold, b.second, true), "button_" + b.first + "-on.png");
@@ -386,6 +386,7 @@ int main(int argc, char** argv) {
   save(buttonPicture(bold, "PAUSE", false), "button_break-off.png");
   save(buttonPicture(bold, "GAME OVER", false), "button_gameover-off.png");
   save(buttonPicture(bold, "FINISH", false), "button_finish-off.png");
+  save(buttonPicture(bold, "CONTROLS", false), "button_controls-off.png");
   save(arrowPicture(true), "button_left-off.png");
   save(arrowPicture(false), "button_right-off.png");
 

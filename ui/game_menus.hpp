@@ -10,7 +10,7 @@
 #include "ui/controls.hpp"
 #include "ui/menu.hpp"
 
-// Ids: "championship", "timeattack", "highscore", "credits", "exit"; "championship" starts selected.
+// Ids: "championship", "timeattack", "highscore", "options", "credits", "exit"; "championship" starts selected.
 class MainMenu : public ButtonMenu {
  public:
   explicit MainMenu(GLuint program);

@@ -78,7 +78,8 @@ TEST_F(GameFlow, MainMenuButtonsLeadToTheirStates) {
       {0, GameState::Loading, GameMode::Championship},
       {1, GameState::LevelSelect, GameMode::SingleRace},
       {2, GameState::Highscores, GameMode::SingleRace},
-      {3, GameState::Credits, GameMode::SingleRace},
+      {3, GameState::Options, GameMode::SingleRace},
+      {4, GameState::Credits, GameMode::SingleRace},
   };
   for (const Case& c : cases) {
     flow = FlowVariables();
@@ -99,14 +100,14 @@ TEST_F(GameFlow, MainMenuButtonsLeadToTheirStates) {
 }
 
 TEST_F(GameFlow, EscReturnsFromTheMenuScreensAndExitEndsTheLoop) {
-  for (GameState screen : {GameState::Credits, GameState::LevelSelect, GameState::Highscores}) {
+  for (GameState screen : {GameState::Credits, GameState::LevelSelect, GameState::Highscores, GameState::Options}) {
     flow.gameState = screen;
     press(keys::ESC);
     EXPECT_EQ(flow.gameState, GameState::MainMenu);
   }
   press(keys::ESC);  // Esc alone means nothing in the main menu
   EXPECT_TRUE(flow.running);
-  for (int i = 0; i < 4; ++i) press(keys::DOWN);
+  for (int i = 0; i < 5; ++i) press(keys::DOWN);
   press(keys::ENTER);
   EXPECT_FALSE(flow.running);
 }

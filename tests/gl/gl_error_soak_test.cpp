@@ -194,6 +194,8 @@ TEST_F(GlErrorSoak, MenuScreens) {
       {GameState::Credits, {keys::UP, keys::F3}},
       {GameState::LevelSelect, {keys::DOWN, keys::DOWN, keys::UP}},
       {GameState::Highscores, {keys::RIGHT, keys::RIGHT, keys::LEFT}},
+      {GameState::Options, {keys::DOWN, keys::DOWN, keys::UP}},
+      {GameState::Controls, {keys::DOWN, keys::RIGHT, keys::LEFT}},
   };
   for (const Screen& screen : screens) {
     SCOPED_TRACE(static_cast<int>(screen.state));

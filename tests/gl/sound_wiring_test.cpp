@@ -149,6 +149,8 @@ TEST_F(SoundWiring, MenuKeysClickOrPingByScreen) {
       {GameState::MainMenu, 'Q', sound.clickBuffer.get()},
       {GameState::LevelSelect, keys::DOWN, sound.pingBuffer.get()},
       {GameState::Highscores, keys::RIGHT, sound.pingBuffer.get()},
+      {GameState::Options, keys::DOWN, sound.pingBuffer.get()},
+      {GameState::Controls, keys::DOWN, sound.pingBuffer.get()},
       {GameState::Paused, keys::DOWN, sound.pingBuffer.get()},
       {GameState::EnterName, 'Q', sound.pingBuffer.get()},
       {GameState::GameOver, keys::DOWN, sound.pingBuffer.get()},

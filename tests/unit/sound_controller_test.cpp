@@ -348,6 +348,27 @@ TEST_F(SoundControllerTest, LoadingMusicTwiceReplacesTheFirstTrack) {
   EXPECT_EQ(alGetError(), AL_NO_ERROR);
 }
 
+TEST_F(SoundControllerTest, PlayerVolumesScaleMusicAndEffectsApartAndAtOnce) {
+  sound.loadMusic("data\\audio\\music_a.wav", 0.3f);
+  sound.setMusicVolume(0.5f);
+  sound.setEffectsVolume(0.2f);
+  EXPECT_FLOAT_EQ(sourceFloat(*sound.musicSource, AL_GAIN), 0.15f);
+  EXPECT_FLOAT_EQ(sourceFloat(*sound.menuSource, AL_GAIN), 0.4f * 0.2f);
+  EXPECT_FLOAT_EQ(sourceFloat(*sound.engineWorkSource, AL_GAIN), 0.7f * 0.2f);
+  EXPECT_FLOAT_EQ(sourceFloat(*sound.breakdownSource, AL_GAIN), 0.5f * 0.2f);
+  for (const SoundSource& hit : sound.hitSources) EXPECT_FLOAT_EQ(sourceFloat(hit, AL_GAIN), 0.6f * 0.2f);
+  // The idle fade and a reset keep the player's volume.
+  sound.resetEngine();
+  EXPECT_FLOAT_EQ(sourceFloat(*sound.engineIdleSource, AL_GAIN), 1.5f * 0.2f);
+
+  // The next track (a race's music) comes in at the chosen volume; silence is silence.
+  sound.setMusicVolume(0.0f);
+  sound.loadMusic("data\\audio\\music_b.wav", 0.8f);
+  EXPECT_FLOAT_EQ(sourceFloat(*sound.musicSource, AL_GAIN), 0.0f);
+  EXPECT_FLOAT_EQ(sourceFloat(*sound.menuSource, AL_GAIN), 0.4f * 0.2f);
+  EXPECT_EQ(alGetError(), AL_NO_ERROR);
+}
+
 TEST_F(SoundControllerTest, TheEleventhHitReusesTheFirstSource) {
   std::vector<ALuint> used;
   for (int i = 0; i < 12; ++i) {

@@ -81,11 +81,11 @@ const TextButton& row(const std::unique_ptr<Control>& control) {
 
 TEST_F(MenuTest, MainMenuButtonsAndMissingPicturesOnlyLog) {
   MainMenu menu(PICTURES);
-  const char* ids[] = {"championship", "timeattack", "highscore", "credits", "exit"};
-  const float ys[] = {568, 433, 298, 164, 28};
+  const char* ids[] = {"championship", "timeattack", "highscore", "options", "credits", "exit"};
+  const float ys[] = {596, 477, 358, 239, 120, 1};
   std::string expectedLog;
-  ASSERT_EQ(menu.controls.size(), 5u);
-  for (int i = 0; i < 5; ++i) {
+  ASSERT_EQ(menu.controls.size(), 6u);
+  for (int i = 0; i < 6; ++i) {
     ASSERT_EQ(menu.controls[i]->kind(), KIND_IMAGE_BUTTON);
     const auto& button = static_cast<const ImageButton&>(*menu.controls[i]);
     EXPECT_EQ(button.id, ids[i]);

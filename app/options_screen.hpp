@@ -1,0 +1,33 @@
+// The player's settings in the game: read at start-up and applied (window mode, volumes,
+// start switches, keys), and the key handling of the Options and Controls screens, which
+// change a setting, apply it at once and save the settings file.
+#pragma once
+
+#include <vector>
+#include <string>
+#include <utility>
+
+// The lines of settings.txt the game itself writes.
+namespace setting {
+constexpr const char* MUSIC_VOLUME = "music_volume";      // 0..100 %
+constexpr const char* EFFECTS_VOLUME = "effects_volume";  // 0..100 %
+constexpr const char* FULLSCREEN = "fullscreen";          // on/off, from the next start
+constexpr const char* MOTION_BLUR = "motion_blur";        // on/off at start
+constexpr const char* HDR = "hdr";                        // on/off at start
+constexpr const char* FRAME_RATE = "frame_rate";          // the frame-rate display
+}  // namespace setting
+
+// Reads the settings file of this run and the key bindings from it.
+void loadSettings();
+// Full screen when asked for with -f, else as saved.
+bool fullscreenAtStart(bool requestedOnCommandLine);
+// Volumes, motion blur, HDR and the frame-rate display, once the sound exists.
+void applySettings();
+
+// (id, label) of every race action, for the Controls screen.
+std::vector<std::pair<std::string, std::string>> controlsRows();
+// Shows the current values on both screens.
+void refreshOptionScreens();
+
+void optionsKey(int key);
+void controlsKey(int key);

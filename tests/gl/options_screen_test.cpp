@@ -1,0 +1,197 @@
+// The Options and Controls screens on the test platform: each change acts at once (the
+// sound's gains, the start switches, the race keys) and is in the settings file at once;
+// a key that another action has or that the debug keys keep is refused and named.
+#include <AL/al.h>
+#include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/keyboard.hpp"
+#include "app/options_screen.hpp"
+#include "foundation/debug_switches.hpp"
+#include "foundation/settings_store.hpp"
+#include "game_process.hpp"
+#include "platform/key_codes.hpp"
+#include "race_on_test_platform.hpp"
+
+namespace {
+
+float gainOf(const SoundSource& source) {
+  ALfloat gain = -1;
+  alGetSourcef(source.source, AL_GAIN, &gain);
+  return gain;
+}
+
+class OptionsScreen : public RaceOnTestPlatform {
+ protected:
+  void SetUp() override { startFromDefaults(); }
+  void TearDown() override {
+    RaceOnTestPlatform::TearDown();
+    startFromDefaults();
+  }
+
+  static void startFromDefaults() {
+    std::remove(settingsFilePath().c_str());
+    loadSettings();
+    applySettings();
+    refreshOptionScreens();
+    flow.gameState = GameState::MainMenu;
+  }
+
+  static void press(int key) {
+    clock->tap(key);
+    deliverKeys();
+  }
+
+  static void select(Menu& menu, const std::string& id) {
+    for (std::size_t i = 0; i < menu.controls.size() && (!menu.selectedControl() || menu.selectedControl()->id != id); ++i) {
+      press(keys::DOWN);
+    }
+    ASSERT_TRUE(menu.selectedControl());
+    ASSERT_EQ(menu.selectedControl()->id, id);
+  }
+
+  static SettingsStore saved() {
+    SettingsStore store(settingsFilePath());
+    store.load();
+    return store;
+  }
+
+  // The ship's force this frame from the held key, in its own frame (nose -Z).
+  btVector3 forceWhileHeld(int key) {
+    btRigidBody& body = *race->ship->rigidBody;
+    body.clearForces();
+    clock->press(key);
+    deliverKeys();
+    pollKeys();
+    clock->release(key);
+    deliverKeys();
+    platform::getKey(key);  // sticky keys: read the release once
+    btTransform pose;
+    body.getMotionState()->getWorldTransform(pose);
+    return pose.getBasis().transpose() * body.getTotalForce();
+  }
+};
+
+TEST_F(OptionsScreen, EachChangeActsAtOnceAndIsSaved) {
+  ASSERT_FALSE(settingsFilePath().empty());
+  select(*app.mainMenu, "options");
+  press(keys::ENTER);
+  ASSERT_EQ(flow.gameState, GameState::Options);
+  ASSERT_TRUE(app.sound->musicSource);
+
+  select(*app.optionsMenu, "music");
+  press(keys::LEFT);
+  EXPECT_NEAR(gainOf(*app.sound->musicSource), 0.3f * 0.9f, 1e-6);
+  EXPECT_EQ(saved().getInt(setting::MUSIC_VOLUME, -1, 0, 100), 90);
+  press(keys::RIGHT);
+  press(keys::RIGHT);  // stays at 100
+  EXPECT_EQ(saved().getInt(setting::MUSIC_VOLUME, -1, 0, 100), 100);
+
+  select(*app.optionsMenu, "effects");
+  for (int i = 0; i < 12; ++i) press(keys::LEFT);
+  EXPECT_EQ(gainOf(*app.sound->menuSource), 0.0f);
+  EXPECT_EQ(app.optionsMenu->valueControls[1]->text, "0 %");
+
+  struct Toggle {
+    const char* id;
+    int key;
+    const char* settingKey;
+    bool DebugSwitches::*switchValue;
+    bool switchAfter;
+  };
+  const Toggle toggles[] = {
+      {"blur", keys::ENTER, setting::MOTION_BLUR, &DebugSwitches::motionBlurOff, true},
+      {"hdr", keys::RIGHT, setting::HDR, &DebugSwitches::hdrOff, true},
+      {"framerate", keys::LEFT, setting::FRAME_RATE, &DebugSwitches::showFrameRate, false},
+  };
+  for (const Toggle& t : toggles) {
+    SCOPED_TRACE(t.id);
+    select(*app.optionsMenu, t.id);
+    press(t.key);
+    EXPECT_EQ(debugSwitches.*t.switchValue, t.switchAfter);
+    EXPECT_FALSE(saved().getBool(t.settingKey, true));
+  }
+
+  // The window mode is only saved: it applies at the next start.
+  select(*app.optionsMenu, "screen");
+  press(keys::ENTER);
+  EXPECT_TRUE(saved().getBool(setting::FULLSCREEN, false));
+  EXPECT_EQ(app.optionsMenu->valueControls[2]->text, "Full screen");
+  EXPECT_TRUE(fullscreenAtStart(false));
+
+  press(keys::ESC);
+  EXPECT_EQ(flow.gameState, GameState::MainMenu);
+}
+
+TEST_F(OptionsScreen, ReboundKeysActInTheNextRaceAndTakenOrDebugKeysAreRefused) {
+  flow.gameState = GameState::Options;
+  select(*app.optionsMenu, "controls");
+  press(keys::ENTER);
+  ASSERT_EQ(flow.gameState, GameState::Controls);
+  ControlsMenu& controls = *app.controlsMenu;
+
+  select(controls, "key_thrust");
+  press(keys::ENTER);
+  EXPECT_EQ(controls.valueControls[0]->text, "?");
+  press('I');
+  EXPECT_EQ(app.bindings.key(RaceAction::Thrust), 'I');
+  EXPECT_EQ(controls.status(), "Thrust: I");
+  EXPECT_EQ(controls.valueControls[0]->text, "I");
+  EXPECT_EQ(saved().get("key_thrust", ""), "I");
+
+  struct Refused {
+    int key;
+    const char* status;
+  };
+  const Refused refused[] = {
+      {'I', "I is taken by Thrust"},
+      {keys::F1, "F1 is taken by Help"},
+      {keys::F3, "F3 is kept for debug keys"},
+      {keys::ESC, "Not changed"},
+  };
+  select(controls, "key_brake");
+  for (const Refused& r : refused) {
+    press(keys::ENTER);
+    press(r.key);
+    EXPECT_EQ(controls.status(), r.status);
+    EXPECT_EQ(app.bindings.key(RaceAction::Brake), 'S');
+    EXPECT_EQ(flow.gameState, GameState::Controls);
+  }
+
+  // Right: the same row of the second column.
+  select(controls, "key_thrust");
+  press(keys::RIGHT);
+  ASSERT_EQ(controls.selectedControl()->id, "key_pause");
+  press(keys::ENTER);
+  press('P');
+  EXPECT_EQ(app.bindings.key(RaceAction::Pause), 'P');
+  press(keys::ESC);
+  EXPECT_EQ(flow.gameState, GameState::Options);
+  press(keys::ESC);
+  EXPECT_EQ(flow.gameState, GameState::MainMenu);
+
+  useLevels({std::string(SF_FIXTURES_DIR) + "/race/straight.txt"});
+  startRace(0);
+  toRacing();
+  race->ship->engineOn = true;
+  EXPECT_NEAR(forceWhileHeld('I')[2], -150.0f, 1e-3);
+  EXPECT_NEAR(forceWhileHeld('W')[2], 0.0f, 1e-3);
+  press(keys::ESC);
+  EXPECT_EQ(flow.gameState, GameState::Racing);
+  press('P');
+  EXPECT_EQ(flow.gameState, GameState::Paused);
+  press('P');
+  EXPECT_EQ(flow.gameState, GameState::Racing);
+
+  // Reset to defaults gives W back to the thrust (the levels' change built the menus anew).
+  flow.gameState = GameState::Controls;
+  select(*app.controlsMenu, "defaults");
+  press(keys::ENTER);
+  EXPECT_EQ(app.bindings.key(RaceAction::Thrust), 'W');
+  EXPECT_EQ(saved().get("key_thrust", ""), "W");
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// Layout of the Options and Controls screens.
+#include "ui/options_menus.hpp"
+
+namespace {
+
+struct OptionRow {
+  const char* id;
+  const char* label;
+};
+
+const OptionRow OPTION_ROWS[] = {
+    {"music", "Music volume"}, {"effects", "Effects volume"}, {"screen", "Screen"},
+    {"blur", "Motion blur"},   {"hdr", "HDR"},                {"framerate", "Frame rate"},
+    {"controls", "Controls"},
+};
+
+constexpr float OPTION_TOP = 478.0f;
+constexpr float OPTION_STEP = 50.0f;
+constexpr float CONTROL_TOP = 482.0f;
+constexpr float CONTROL_STEP = 42.0f;
+
+}  // namespace
+
+OptionsMenu::OptionsMenu(GLuint program_, GLuint textProgram_) : TextMenu(program_, textProgram_, "Options") {
+  createHeadlineImage("data\\button_options-off.png");
+  float y = OPTION_TOP;
+  for (const OptionRow& row : OPTION_ROWS) {
+    controls.push_back(makeRow(190, y, row.id, row.label));
+    valueControls.push_back(makeRow(600, y, row.id, ""));
+    y -= OPTION_STEP;
+  }
+  valueControls.push_back(makeRow(190, 100, "", "Screen changes at the next start"));
+  markSelection(true);
+}
+
+void OptionsMenu::setValue(const std::string& id, const std::string& text) {
+  for (const auto& value : valueControls) {
+    if (value->id == id) value->text = text;
+  }
+}
+
+ControlsMenu::ControlsMenu(GLuint program_, GLuint textProgram_,
+                           const std::vector<std::pair<std::string, std::string>>& rows)
+    : TextMenu(program_, textProgram_, "Controls") {
+  createHeadlineImage("data\\button_controls-off.png");
+  actionRows = static_cast<int>(rows.size());
+  rowsPerColumn = (actionRows + 1) / 2;
+  for (int i = 0; i < actionRows; ++i) {
+    const bool second = i >= rowsPerColumn;
+    const float x = second ? 505.0f : 185.0f;
+    const float y = CONTROL_TOP - CONTROL_STEP * static_cast<float>(second ? i - rowsPerColumn : i);
+    controls.push_back(makeRow(x, y, rows[static_cast<std::size_t>(i)].first, rows[static_cast<std::size_t>(i)].second));
+    valueControls.push_back(makeRow(x + 185, y, "", ""));
+  }
+  controls.push_back(makeRow(190, CONTROL_TOP - CONTROL_STEP * static_cast<float>(rowsPerColumn), "defaults",
+                             "Reset to defaults"));
+  valueControls.push_back(makeRow(190, 90, "", ""));
+  markSelection(true);
+}
+
+void ControlsMenu::setValue(int row, const std::string& text) {
+  if (row >= 0 && row < actionRows) valueControls[static_cast<std::size_t>(row)]->text = text;
+}
+
+void ControlsMenu::setStatus(const std::string& text) { valueControls.back()->text = text; }
+
+const std::string& ControlsMenu::status() const { return valueControls.back()->text; }
+
+void ControlsMenu::selectOtherColumn() {
+  if (selection >= actionRows) return;
+  const int target = selection < rowsPerColumn ? selection + rowsPerColumn : selection - rowsPerColumn;
+  if (target >= actionRows) return;
+  markSelection(false);
+  selection = target;
+  markSelection(true);
+}

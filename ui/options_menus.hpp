@@ -1,0 +1,40 @@
+// The Options screen (volumes, screen mode, start switches, the way to the controls) and
+// the Controls screen (one row per race action with its key), in the text-menu look.
+#pragma once
+
+#include <GL/glew.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/menu.hpp"
+
+// Ids, top to bottom: "music", "effects", "screen", "blur", "hdr", "framerate", "controls".
+// Each row's value stands in the right-hand column; a note under the rows says that
+// the screen mode changes at the next start.
+class OptionsMenu : public TextMenu {
+ public:
+  OptionsMenu(GLuint program, GLuint textProgram);
+  void draw() override { drawText(false); }
+  // The right-hand text of the row with this id.
+  void setValue(const std::string& id, const std::string& text);
+};
+
+// One row per action in two columns (label, then key), "Reset to defaults" (id
+// "defaults") under them and a status line at the bottom.
+class ControlsMenu : public TextMenu {
+ public:
+  // rows: (id, label) of every action, in screen order.
+  ControlsMenu(GLuint program, GLuint textProgram, const std::vector<std::pair<std::string, std::string>>& rows);
+  void draw() override { drawText(false); }
+  // The key shown beside action row i.
+  void setValue(int row, const std::string& text);
+  void setStatus(const std::string& text);
+  const std::string& status() const;
+  // Left or Right: to the same row of the other column (the reset row stays).
+  void selectOtherColumn();
+
+  int actionRows = 0;
+  int rowsPerColumn = 0;
+};
