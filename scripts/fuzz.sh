@@ -23,7 +23,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(level model_file game_data settings)
+[ ${#targets[@]} -gt 0 ] || targets=(level model_file game_data settings ghost_file)
 
 runtime="$build_dir/runtime"
 fuzz_dir="$build_dir/fuzz"
@@ -35,6 +35,7 @@ seed_dirs() {
     model_file) echo "$fixtures/models" ;;
     game_data) echo "$fixtures/gamedata" ;;
     settings) echo "$fixtures/settings" ;;
+    ghost_file) echo "$fixtures/ghosts" ;;
     *) echo "unknown fuzz target: $1" >&2; return 1 ;;
   esac
 }
@@ -57,6 +58,7 @@ for target in "${targets[@]}"; do
         head -c 4 "$f" | grep -q MESH && cp "$f" "$seeds/"
       done ;;
     game_data) cp "$source_dir/data/gamedata/gamedata.txt" "$seeds/shipped_gamedata.txt" ;;
+    ghost_file) cp "$fixtures"/ghosts/*.ghost "$seeds/" ;;
   esac
   corpus="$fuzz_dir/corpus/$target"
   findings="$fuzz_dir/findings/$target"
