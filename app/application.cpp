@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "app/benchmark.hpp"
 #include "app/game_flow.hpp"
 #include "app/keyboard.hpp"
 #include "app/options_screen.hpp"
@@ -201,9 +202,15 @@ void shutDown() {
 }
 
 int runGame(int argc, char** argv) {
+  const std::optional<std::string> benchmark = benchmarkRequest(argc, argv);
   const int failure = startUp(argc, argv);
   if (failure != 0) return failure;
-  while (flow.running) mainLoopPass();
+  int code = 0;
+  if (benchmark) {
+    code = runBenchmark(*benchmark);
+  } else {
+    while (flow.running) mainLoopPass();
+  }
   shutDown();
-  return 0;
+  return code;
 }

@@ -3,8 +3,9 @@
 
 #include "app/app_objects.hpp"
 
-// Runs the game; returns the process exit code (1 when the window, the
-// extension loader or the sound system cannot be initialised).
+// Runs the game, or with "--benchmark [LEVEL]" the benchmark; returns the process exit
+// code (1 when the window, the extension loader or the sound system cannot be
+// initialised; the benchmark's code otherwise).
 int runGame(int argc, char** argv);
 
 // True when any argument, the program path included, is exactly "-f".

@@ -27,6 +27,13 @@ enum class GameMode : int {
   RetrySingle = 102,
 };
 
+// Who flies the race: the player, or the pilot for the benchmark or the attract mode's demo.
+enum class PilotRole : int {
+  None,
+  Benchmark,
+  Demo,
+};
+
 // Process-wide flow variables, owned here. All times are platform seconds.
 struct FlowVariables {
   bool running = true;
@@ -42,6 +49,10 @@ struct FlowVariables {
   float creditsStart = 0.0f;     // when the credits screen was opened
   bool cameraFrozen = false;     // finish reached: chase camera and HUD stop
   bool resultDiscarded = false;  // the race ends without a highscore entry
+  // The pilot's races (race_pilot.hpp).
+  PilotRole pilotRole = PilotRole::None;  // from the request until the race is over
+  double menuIdleSince = -1.0;   // main menu: entered or last key pressed; < 0: not in it
+  int nextDemoLevel = 0;         // the demo races take the levels in turn
 };
 
 extern FlowVariables flow;

@@ -7,6 +7,7 @@
 #include "app/app_objects.hpp"
 #include "app/hud.hpp"
 #include "app/messages.hpp"
+#include "app/race_pilot.hpp"
 #include "app/race_step.hpp"
 #include "app/scene_pass.hpp"
 #include "foundation/console_log.hpp"
@@ -140,6 +141,7 @@ void frameDriver() {
   const double now = platform::getTime();
   flow.frameCount += 1;
   frameRateMessage();
+  pilotFrame(now);
 
   if (isRaceWorkState(flow.gameState)) raceWork(now);
   // Read again: a finish or game over found above shows its menu in this frame.

@@ -12,6 +12,7 @@
 #include "app/flow_state.hpp"
 #include "app/messages.hpp"
 #include "app/race.hpp"
+#include "app/race_pilot.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/game_data_store.hpp"
 #include "objects/raumschiff.hpp"
@@ -55,6 +56,7 @@ void raceTexts(Race& race) {
     std::snprintf(energy, sizeof energy, "%u", static_cast<unsigned>(race.ship ? race.ship->energy : 0.0f));
     race.fonts.energyFont.drawText(energy, 20, 20, kRed, true);
   }
+  if (flow.pilotRole == PilotRole::Demo) race.fonts.messageFont.drawText(DEMO_MESSAGE, 420, 40, kGrey, true);
   sortMessages();
   if (debugSwitches.showMessages) {
     int i = 0;

@@ -12,6 +12,7 @@
 #include "app/game_flow.hpp"
 #include "app/messages.hpp"
 #include "app/options_screen.hpp"
+#include "app/race_pilot.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/frame_context.hpp"
 #include "platform/key_codes.hpp"
@@ -244,7 +245,10 @@ void pauseOnFocusLoss() {
   static bool everFocused = false;
   const bool focused = platform::getWindowParam(platform::ACTIVE) != 0;
   everFocused = everFocused || focused;
-  if (flow.gameState == GameState::Racing && everFocused && !focused) pauseRace();
+  // The pilot's races fly on: a demo ends at a key, the benchmark at the quit keys.
+  if (flow.gameState == GameState::Racing && everFocused && !focused && flow.pilotRole == PilotRole::None) {
+    pauseRace();
+  }
 }
 
 std::string debugSwitchMessage(int key, bool ctrlAlt) {
@@ -301,6 +305,7 @@ void charCallback(unsigned codepoint) {
 
 void keyCallback(int key, int action) {
   if (action != KEY_PRESS) return;
+  if (pilotTakesKey()) return;
   switch (flow.gameState) {
     case GameState::MainMenu:
       mainMenu(key);
@@ -387,6 +392,7 @@ void tuneHdr(HDRcontroller& hdr) {
 }  // namespace
 
 void pollKeys() {
+  if (pilotSteers()) return;
   if (flow.gameState != GameState::Racing || flow.resultDiscarded || flow.cameraFrozen) return;
   if (race && race->ship) steer(*race->ship);
   if (race && race->hdr) tuneHdr(*race->hdr);

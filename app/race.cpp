@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "app/race_pilot.hpp"
 #include "objects/engine_particles.hpp"
 #include "objects/model_disposal.hpp"
 #include "objects/raumschiff.hpp"

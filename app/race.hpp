@@ -3,6 +3,7 @@
 // of it outlives the race.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class HDRcontroller;
 class Level;
 class Model;
 class MotionBlur;
+class RacePilot;
 class Raumschiff;
 class Shield;
 class SoundController;
@@ -58,6 +60,7 @@ class Race {
   EngineParticles* rightParticles = nullptr;
   std::vector<DrawableObject*> tunnelDrawables;  // the level's tunnels, for the glow pass
   RaceFonts fonts;
+  std::unique_ptr<RacePilot> pilot;  // at the controls instead of the player; null when the player flies
 
  private:
   void buildShip();

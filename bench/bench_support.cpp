@@ -6,42 +6,16 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
-#include <vector>
 
 #include "app/application.hpp"
+#include "app/benchmark.hpp"
 #include "app/game_flow.hpp"
 #include "app/race.hpp"
-#include "foundation/host_path.hpp"
 #include "game_start.hpp"
 #include "render/pass_timer.hpp"
-#include "track/level_reader.hpp"
 
 namespace bench {
-
-namespace {
-
-// Sums the straight-line length between the reference points of every tunnel.
-class CourseMeasure : public LevelReader {
- public:
-  double length = 0.0;
-
- protected:
-  void tunnel(const TunnelHeader&, const std::vector<RefPoint>& points) override {
-    for (std::size_t i = 1; i < points.size(); ++i) {
-      const double dx = points[i].x - points[i - 1].x, dy = points[i].y - points[i - 1].y,
-                   dz = points[i].z - points[i - 1].z;
-      length += std::sqrt(dx * dx + dy * dy + dz * dz);
-    }
-  }
-  void obstacle(float, float, float, float, const std::string&) override {}
-  void healthBox(float, float, float) override {}
-  void sun(float, float, float, float) override {}
-  void music(float, const std::string&) override {}
-};
-
-}  // namespace
 
 std::FILE* prepareRun(bool keepGameLog) {
   if (access("shader", F_OK) != 0 && chdir(SF_RUNTIME_DIR) != 0) {
@@ -71,21 +45,9 @@ platform::TestBackend& startGame() {
   return clock;
 }
 
-int longestLevel(double* courseLength, std::string* name) {
-  int best = -1;
-  double bestLength = -1.0;
-  for (std::size_t i = 0; i < app.gameData->levels.size(); ++i) {
-    std::FILE* file = openGameFile(app.gameData->levels[i].path, "r");
-    if (!file) continue;
-    CourseMeasure measure;
-    measure.read(file, app.gameData->levels[i].path);
-    std::fclose(file);
-    if (measure.length > bestLength) {
-      bestLength = measure.length;
-      best = static_cast<int>(i);
-    }
-  }
-  if (courseLength) *courseLength = bestLength;
+int longestLevel(double* length, std::string* name) {
+  const int best = ::longestLevel(*app.gameData);
+  if (length) *length = best >= 0 ? courseLength(app.gameData->levels[best].path) : -1.0;
   if (name && best >= 0) *name = app.gameData->levels[best].name;
   return best;
 }

@@ -22,7 +22,7 @@ platform::TestBackend& startGame();
 
 // Index and course length (units along the reference points) of the level with the
 // longest course in the game data file; -1 when the list is empty.
-int longestLevel(double* courseLength, std::string* name);
+int longestLevel(double* length, std::string* name);
 
 // Builds a race on `level` through the game's own Loading and RaceSetup frames and
 // runs the countdown out; returns the seconds the setup frame took (glFinish included).

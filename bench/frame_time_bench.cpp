@@ -20,6 +20,7 @@
 
 #include "app/application.hpp"
 #include "app/autopilot.hpp"
+#include "app/benchmark.hpp"
 #include "app/game_flow.hpp"
 #include "app/race.hpp"
 #include "bench/bench_support.hpp"
@@ -43,25 +44,6 @@ constexpr Route kRoutes[] = {
     {"HDR off", false, true},
     {"both off", true, true},
 };
-
-struct Figures {
-  double median = 0, p95 = 0, p99 = 0;
-};
-
-// Nearest-rank percentiles of frame times in milliseconds.
-Figures figures(std::vector<double> ms) {
-  Figures f;
-  if (ms.empty()) return f;
-  std::sort(ms.begin(), ms.end());
-  auto rank = [&](double p) {
-    std::size_t index = static_cast<std::size_t>(p * static_cast<double>(ms.size()) + 0.999999);
-    return ms[std::min(ms.size(), std::max<std::size_t>(index, 1)) - 1];
-  };
-  f.median = rank(0.50);
-  f.p95 = rank(0.95);
-  f.p99 = rank(0.99);
-  return f;
-}
 
 std::vector<double> bareFrames(int count) {
   std::vector<double> ms;
@@ -142,7 +124,7 @@ int main(int argc, char** argv) {
   std::vector<double> bareMs;
   struct Result {
     const char* name;
-    Figures race;
+    FrameTimeFigures race;
     float distance;
     const char* ending;
   };
@@ -202,12 +184,12 @@ int main(int argc, char** argv) {
     // Bare frames after every route, so that the reference spans the whole run.
     const std::vector<double> bare = bareFrames(frames);
     bareMs.insert(bareMs.end(), bare.begin(), bare.end());
-    results.push_back({route.name, figures(raceMs), distance, ending});
+    results.push_back({route.name, frameTimeFigures(raceMs), distance, ending});
   }
 
   // Every figure is set against the median bare frame of the whole run: bare frames are
   // measured after each route, so the reference spans the same stretch of time.
-  const Figures bare = figures(bareMs);
+  const FrameTimeFigures bare = frameTimeFigures(bareMs);
   std::fprintf(out, "%-26s %8s %8s %8s   %s\n", "route (ms per frame)", "median", "p95", "p99",
                "x median bare frame");
   std::fprintf(out, "%-26s %8.2f %8.2f %8.2f   %6.1f %6.1f %6.1f   (%zu frames)\n", "bare frame (clear+swap)",
@@ -218,7 +200,7 @@ int main(int argc, char** argv) {
                  r.name, r.race.median, r.race.p95, r.race.p99, r.race.median / bare.median,
                  r.race.p95 / bare.median, r.race.p99 / bare.median, r.ending, r.distance);
   }
-  const Figures setup = figures(setupMs);
+  const FrameTimeFigures setup = frameTimeFigures(setupMs);
   std::sort(setupMs.begin(), setupMs.end());
   std::fprintf(out, "race setup: median %.1f ms (min %.1f, max %.1f over %zu setups), %.0f x median bare frame\n",
                setup.median, setupMs.front(), setupMs.back(), setupMs.size(), setup.median / bare.median);

@@ -1,0 +1,86 @@
+// `streamflight --benchmark LEVEL` in the real binary on a virtual display: the pilot
+// flies a short fixture course in the player's look, the figures are printed, and the
+// game data file is left as it was; an unknown level is named and fails the run.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game_process.hpp"
+#include "screenshot.hpp"
+
+namespace {
+
+using testsupport::GameProcess;
+
+const char* const kGameData = "LEVEL\nstraight.txt;Straight;10\nquick.txt;Quick;10\nHIGHSCORE\n";
+
+std::string runtimeWithFixtureLevels(const std::string& name) {
+  const std::string dir = testsupport::copyRuntime(SF_RUNTIME_DIR, name);
+  testsupport::runCommand("cp '" SF_FIXTURES_DIR "/race/quick.txt' '" SF_FIXTURES_DIR "/race/straight.txt' '" + dir +
+                          "/'");
+  std::ofstream(dir + "/data/gamedata/gamedata.txt") << kGameData;
+  return dir;
+}
+
+// The number after `label` on the line that starts with it; -1 when there is none.
+double figure(const std::string& out, const std::string& label) {
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.compare(0, label.size(), label) == 0) return std::stod(line.substr(label.size()));
+  }
+  return -1.0;
+}
+
+TEST(BenchmarkEndToEnd, FliesTheNamedLevelAndPrintsItsFrameTimes) {
+  const std::string dir = runtimeWithFixtureLevels("benchmark");
+  GameProcess game(dir + "/streamflight", {"--benchmark", "quick"}, dir);
+  ASSERT_TRUE(game.waitForWindow(30)) << game.err();
+  const std::string picture = dir + "/racing.png";
+  EXPECT_TRUE(testsupport::waitForPicture(game, picture, 90, testsupport::showsRacing))
+      << "the race is drawn as a player sees it: " << picture;
+  ASSERT_EQ(game.waitExit(180), 0) << game.err();
+  const std::string out = game.out();
+
+  EXPECT_NE(out.find("Benchmark: \"Quick\" (quick.txt)"), std::string::npos) << out;
+  const std::size_t at = out.find("Benchmark: ", out.find("Benchmark: \"Quick\"") + 1);
+  ASSERT_NE(at, std::string::npos) << out;
+  int frames = 0;
+  double seconds = 0.0;
+  char ending[80] = {};
+  ASSERT_EQ(std::sscanf(out.c_str() + at, "Benchmark: %d frames in %lf s of racing; %79[^\n]", &frames, &seconds,
+                        ending),
+            3)
+      << out;
+  EXPECT_STREQ(ending, "the ship reached the finish");
+  EXPECT_GT(frames, 0);
+  const double median = figure(out, "Frame time median: ");
+  const double p95 = figure(out, "Frame time 95th percentile: ");
+  const double p99 = figure(out, "Frame time 99th percentile: ");
+  const double perSecond = figure(out, "Frames per second: ");
+  EXPECT_GT(median, 0.0) << out;
+  EXPECT_LE(median, p95);
+  EXPECT_LE(p95, p99);
+  // The frames span the racing time: their rate, and a median no longer than it all.
+  EXPECT_NEAR(perSecond, frames / seconds, 0.06 + 0.01 * perSecond) << out;
+  EXPECT_LE(median, 1000.0 * seconds);
+
+  EXPECT_EQ(testsupport::readFile(dir + "/data/gamedata/gamedata.txt"), kGameData) << "nothing is filed";
+  if (!HasFailure()) testsupport::runCommand("rm -rf '" + dir + "'");
+}
+
+TEST(BenchmarkEndToEnd, AnUnknownLevelIsNamedAndEndsTheRunWithAFailure) {
+  const std::string dir = runtimeWithFixtureLevels("benchmark_unknown");
+  GameProcess game(dir + "/streamflight", {"--benchmark", "nowhere"}, dir);
+  const int code = game.waitExit(60);
+  EXPECT_NE(code, 0);
+  EXPECT_NE(code, -1) << "it ends by itself";
+  EXPECT_NE(game.err().find("no level \"nowhere\""), std::string::npos) << game.err();
+  EXPECT_NE(game.err().find("quick.txt"), std::string::npos) << "the levels there are: " << game.err();
+  EXPECT_EQ(game.out().find("Frame time"), std::string::npos) << game.out();
+  if (!HasFailure()) testsupport::runCommand("rm -rf '" + dir + "'");
+}
+
+}  // namespace
