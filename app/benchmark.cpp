@@ -13,6 +13,7 @@
 #include "app/game_flow.hpp"
 #include "app/race_pilot.hpp"
 #include "foundation/console_log.hpp"
+#include "foundation/debug_switches.hpp"
 #include "foundation/game_data_store.hpp"
 #include "foundation/host_path.hpp"
 #include "platform/window.hpp"
@@ -139,7 +140,11 @@ int runBenchmark(const std::string& levelName) {
     return 2;
   }
   const LevelEntry& entry = data.levels[level];
-  logLine("Benchmark: \"", entry.name, "\" (", entry.path, "), 1024x768, the player's look, ",
+  // Every effect a player starts with, whatever the settings file turned off; the file
+  // is not written.
+  debugSwitches.motionBlurOff = false;
+  debugSwitches.hdrOff = false;
+  logLine("Benchmark: \"", entry.name, "\" (", entry.path, "), 1024x768, all effects on, ",
           reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
   // The machine's pace, not the display's.
