@@ -111,6 +111,12 @@ void deleteMenusAndPictures() {
   app.loadingPicture.reset();
 }
 
+void startMenuMusic() {
+  app.sound->loadMusic("data\\audio\\SpaceMenuMix_01.wav", 0.3f);
+  app.sound->musicLoaded = true;
+  app.sound->playMusic();
+}
+
 int startUp(int argc, char** argv) {
   loadSettings();
   platform::WindowSpec spec;
@@ -143,9 +149,7 @@ int startUp(int argc, char** argv) {
   app.sound = std::make_unique<SoundController>();
   app.sound->loadEffects();
   applySettings();
-  app.sound->loadMusic("data\\audio\\SpaceMenuMix_01.wav", 0.3f);
-  app.sound->musicLoaded = true;
-  app.sound->playMusic();
+  startMenuMusic();
 
   glViewport(0, 0, 1024, 768);
   buildCameraMatrices();

@@ -16,6 +16,9 @@ int startUp(int argc, char** argv);
 void mainLoopPass();
 void shutDown();
 
+// Start-up step 8: the menu music, loaded and playing.
+void startMenuMusic();
+
 // Start-up step 15 and shutdown step 1: the seven menus and three full-screen pictures.
 void createMenusAndPictures();
 void deleteMenusAndPictures();

@@ -153,7 +153,7 @@ int runBenchmark(const std::string& levelName) {
   std::vector<double> frameMs;
   double firstRacing = -1.0, lastRacing = -1.0;
   std::optional<GameState> after;  // the state the race left racing for
-  while (flow.running && flow.pilotRole == PilotRole::Benchmark) {
+  while (flow.running && flow.gameState != GameState::MainMenu) {
     mainLoopPass();
     const double now = platform::getTime();
     if (flow.gameState == GameState::Racing) {

@@ -2,6 +2,8 @@
 // filing; the attract mode's idle clock in the main menu.
 #include "app/race_pilot.hpp"
 
+#include "app/app_objects.hpp"
+#include "app/application.hpp"
 #include "app/game_flow.hpp"
 #include "objects/raumschiff.hpp"
 #include "platform/window.hpp"
@@ -23,7 +25,6 @@ void startPilotedRace(int levelIndex, PilotRole role) {
 }
 
 void endPilotedRace() {
-  flow.pilotRole = PilotRole::None;
   flow.gameMode = GameMode::SingleRace;
   flow.resultDiscarded = true;
   // Before the setup has built the race there is nothing to tear down.
@@ -43,7 +44,9 @@ bool pilotFliesOn(GameState state) {
 void pilotFrame(double now) {
   if (flow.pilotRole != PilotRole::None) {
     if (flow.gameState == GameState::MainMenu) {
-      flow.pilotRole = PilotRole::None;  // the race could not be built
+      // Back from a demo, the menu sounds as before it; the race took its music along.
+      if (flow.pilotRole == PilotRole::Demo && !app.sound->musicLoaded) startMenuMusic();
+      flow.pilotRole = PilotRole::None;
     } else if (!pilotFliesOn(flow.gameState) || (race && race->pilot && race->pilot->stuck(now))) {
       endPilotedRace();
     }

@@ -1,6 +1,7 @@
 // The pilot's races in the real game loop on the test platform: the attract mode's demo
 // after half a minute without a key in the main menu, its end at any key or at the
 // finish with nothing filed, and the benchmark's race that keys and focus do not stop.
+#include <AL/al.h>
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "gl_context.hpp"
 #include "platform/key_codes.hpp"
 #include "race_on_test_platform.hpp"
+#include "sound/sound_source.hpp"
 
 namespace {
 
@@ -63,6 +65,20 @@ class PilotedRaces : public RaceOnTestPlatform {
     }
     return grey;
   }
+  // The first main menu frame after a demo: the pilot leaves, the menu music plays again,
+  // and nothing of the demo is left.
+  void expectBackInTheMenu() {
+    ASSERT_EQ(flow.gameState, GameState::MainMenu);
+    EXPECT_FALSE(raceExists());
+    pass(0.5);
+    EXPECT_EQ(flow.gameState, GameState::MainMenu);
+    EXPECT_EQ(flow.pilotRole, PilotRole::None);
+    ASSERT_TRUE(app.sound->musicLoaded);
+    ALint music = 0;
+    alGetSourcei(app.sound->musicSource->source, AL_SOURCE_STATE, &music);
+    EXPECT_EQ(music, AL_PLAYING) << "the menu music";
+    expectNothingFiled();
+  }
   void expectNothingFiled() {
     EXPECT_EQ(testsupport::readFile(testDir() + "/gamedata.txt"), dataBefore);
     for (const auto& list : app.gameData->highscores) EXPECT_TRUE(list.empty());
@@ -97,14 +113,10 @@ TEST_F(PilotedRaces, HalfAMinuteWithoutAKeyStartsADemoThatAnyKeyEndsAndNothingEl
   clock->tap(keys::DOWN);
   pass(0.1);
   pass(0.1);
-  EXPECT_EQ(flow.gameState, GameState::MainMenu);
-  EXPECT_FALSE(raceExists());
-  EXPECT_EQ(flow.pilotRole, PilotRole::None);
+  expectBackInTheMenu();
   EXPECT_EQ(app.mainMenu->selectedControl(), selected);
-  expectNothingFiled();
-  // The menu stays for another half minute from its first frame (one menu frame after
-  // the teardown's); the next demo takes the next level.
-  EXPECT_DOUBLE_EQ(menuUntilDemo(), ATTRACT_IDLE_SECONDS + 0.5);
+  // The menu stays for another half minute; the next demo takes the next level.
+  EXPECT_DOUBLE_EQ(menuUntilDemo(), ATTRACT_IDLE_SECONDS);
   EXPECT_EQ(flow.levelIndex, 1);
 }
 
@@ -119,10 +131,7 @@ TEST_F(PilotedRaces, ADemoFlownToTheFinishFilesNothingAndReturnsToTheMenu) {
   }
   EXPECT_EQ(seen.count(GameState::EnterName), 1u) << "the finish was reached";
   EXPECT_EQ(seen.count(GameState::GameOver), 0u);
-  ASSERT_EQ(flow.gameState, GameState::MainMenu);
-  EXPECT_FALSE(raceExists());
-  EXPECT_EQ(flow.pilotRole, PilotRole::None);
-  expectNothingFiled();
+  expectBackInTheMenu();
 }
 
 TEST_F(PilotedRaces, AStuckDemoEndsAfterItsPilotGetsNoFurtherAndLeavesNothingBehind) {
@@ -140,10 +149,7 @@ TEST_F(PilotedRaces, AStuckDemoEndsAfterItsPilotGetsNoFurtherAndLeavesNothingBeh
   // The last steps forward may come in the first held frames.
   EXPECT_GT(clock->getTime() - heldFrom, RacePilot::STUCK_SECONDS);
   EXPECT_LE(clock->getTime() - heldFrom, RacePilot::STUCK_SECONDS + 2.0);
-  EXPECT_EQ(flow.gameState, GameState::MainMenu);
-  EXPECT_FALSE(raceExists());
-  EXPECT_EQ(flow.pilotRole, PilotRole::None);
-  expectNothingFiled();
+  expectBackInTheMenu();
 }
 
 TEST_F(PilotedRaces, TheBenchmarkRaceFliesOnThroughKeysAndLostFocus) {
