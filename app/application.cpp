@@ -157,8 +157,6 @@ int startUp(int argc, char** argv) {
   glEnable(GL_CULL_FACE);
   glEnable(GL_TEXTURE_2D);
   ilInit();
-  platform::setKeyCallback(keyCallback);
-  platform::setCharCallback(charCallback);
   ShaderLibrary::loadAll();
   createMenusAndPictures();
   return 0;
@@ -189,6 +187,7 @@ void mainLoopPass() {
   frameDriver();
   PassTimer::mark("swap");
   platform::swapBuffers();
+  handleKeyEvents();
   pollKeys();
   pauseOnFocusLoss();
   handleQuitRequest();

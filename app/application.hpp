@@ -13,6 +13,9 @@ bool fullscreenRequested(int argc, char** argv);
 
 // The three phases of a run; startUp returns 0 or the exit code of a failure.
 int startUp(int argc, char** argv);
+// One pass, in this order: clear, frame driver, buffer swap (the platform collects the
+// key events there), the key events, the held keys, the focus pause, the quit request.
+// A key press thus changes the state between two frame driver passes, never during one.
 void mainLoopPass();
 void shutDown();
 

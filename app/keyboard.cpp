@@ -1,4 +1,4 @@
-// Key callback and key polling, by game state.
+// Key events and key polling, by game state.
 #include "app/keyboard.hpp"
 
 #include <GL/glew.h>
@@ -194,7 +194,7 @@ void paused(int key) {
   }
 }
 
-// Letters come through charCallback, as the keyboard layout types them; the keys edit and confirm.
+// Letters come through handleCharacter, as the keyboard layout types them; the keys edit and confirm.
 void enterName(int key) {
   app.sound->playMenuPing();
   TextBox& name = app.finishMenu->nameBox;
@@ -219,14 +219,13 @@ void gameOver(int key) {
   }
 }
 
-void racing(int key) {
-  // All three are read every time: with sticky keys a released modifier reads as
-  // down until it is asked for once, and must not linger into a later plain key.
-  // Ctrl+Shift does what Ctrl+Alt does, since X servers take Ctrl+Alt+Fn for
-  // switching to a text console and the game never sees those presses.
-  const bool ctrl = down(keys::LCTRL);
-  const bool alt = down(keys::LALT);
-  const bool shift = down(keys::LSHIFT);
+void racing(int key, unsigned modifiers) {
+  // The modifiers as they were when the key went down: by the time the game handles
+  // the press they may be up again. Ctrl+Shift does what Ctrl+Alt does, since X
+  // servers take Ctrl+Alt+Fn for switching to a text console and the game never sees those presses.
+  const bool ctrl = (modifiers & platform::MOD_LCTRL) != 0;
+  const bool alt = (modifiers & platform::MOD_LALT) != 0;
+  const bool shift = (modifiers & platform::MOD_LSHIFT) != 0;
   if (!ctrl && !alt) racingKey(key);
   if (ctrl && (alt || shift)) racingCtrlAltKey(key);
 }
@@ -294,7 +293,9 @@ std::string debugSwitchMessage(int key, bool ctrlAlt) {
   }
 }
 
-void charCallback(unsigned codepoint) {
+namespace {
+
+void handleCharacter(unsigned codepoint) {
   if (flow.gameState != GameState::EnterName) return;
   // The name box takes A to Z and space; a lower-case letter is filed upper-case.
   if (codepoint >= 'a' && codepoint <= 'z') codepoint -= 'a' - 'A';
@@ -303,7 +304,7 @@ void charCallback(unsigned codepoint) {
   }
 }
 
-void keyCallback(int key, int action) {
+void handleKey(int key, int action, unsigned modifiers) {
   if (action != KEY_PRESS) return;
   if (pilotTakesKey()) return;
   switch (flow.gameState) {
@@ -341,10 +342,23 @@ void keyCallback(int key, int action) {
       if (key == keys::ESC || isKeyOf(RaceAction::Help, key)) resumeRace();
       break;
     case GameState::Racing:
-      racing(key);
+      racing(key, modifiers);
       break;
     default:
       break;
+  }
+}
+
+}  // namespace
+
+void handleKeyEvents() {
+  platform::InputEvent event;
+  while (platform::nextEvent(event)) {
+    if (event.key < 0) {
+      handleCharacter(event.character);
+    } else {
+      handleKey(event.key, event.action, event.modifiers);
+    }
   }
 }
 

@@ -1,14 +1,16 @@
-// Keyboard input: the key callback (one action per press: menus, pause, name
-// entry keys, debug switches), the character callback (the letters of the name) and the per-frame polling of held keys (steering,
-// HDR tuning, camera orbit).
+// Keyboard input: the key events of a frame (one action per press: menus, pause,
+// name entry keys, debug switches; the typed letters of the name) and the per-frame
+// polling of held keys (steering, HDR tuning, camera orbit).
 #pragma once
 
 #include <string>
 
-void keyCallback(int key, int action);
-// Typed text (the name after a finish), as the keyboard layout gives it: a German
-// player's Z files Z, though its key token is the US Y.
-void charCallback(unsigned codepoint);
+// Handles, in the order they happened, the key presses and typed characters that the
+// platform collected in the buffer swap: the main loop's one step for them, after the
+// swap and before the held keys are polled. Typed text (the name after a finish) is
+// taken as the keyboard layout gives it: a German player's Z files Z, though its key
+// token is the US Y.
+void handleKeyEvents();
 void pollKeys();
 
 // What Esc does in a race: the clock stops, engine and music pause.

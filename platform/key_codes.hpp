@@ -42,6 +42,6 @@ constexpr int KP_ENTER = 318;
 constexpr int LAST = 325;  // one past the largest code the layer reports
 }  // namespace keys
 
-// Key actions handed to the key callback.
+// Key actions of a key event and of getKey.
 constexpr int KEY_RELEASE = 0;
 constexpr int KEY_PRESS = 1;

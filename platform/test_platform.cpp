@@ -32,7 +32,12 @@ void TestBackend::enable(Feature feature) {
   if (feature == STICKY_KEYS) sticky_ = true;
 }
 
-void TestBackend::setKeyCallback(KeyCallback callback) { callback_ = callback; }
+bool TestBackend::nextEvent(InputEvent& event) {
+  if (collected_.empty()) return false;
+  event = collected_.front();
+  collected_.pop_front();
+  return true;
+}
 
 int TestBackend::getKey(int key) {
   if (down_.count(key)) return KEY_PRESS;
@@ -42,20 +47,23 @@ int TestBackend::getKey(int key) {
 
 void TestBackend::swapBuffers() {
   ++swaps_;
-  if (real_) real_->swapBuffers();
-  while (!events_.empty()) {
-    const Event event = events_.front();
-    events_.pop_front();
-    if (event.key < 0) {
-      if (charCallback_) charCallback_(event.character);
-      continue;
+  if (real_) {
+    real_->swapBuffers();
+    // The hidden window's own events are no test's keys.
+    InputEvent ignored;
+    while (real_->nextEvent(ignored)) {
     }
-    if (event.action == KEY_PRESS) {
+  }
+  while (!pending_.empty()) {
+    InputEvent event = pending_.front();
+    pending_.pop_front();
+    if (event.key >= 0 && event.action == KEY_PRESS) {
       down_.insert(event.key);
-    } else {
+    } else if (event.key >= 0) {
       if (down_.erase(event.key) && sticky_) stuck_.insert(event.key);
     }
-    if (callback_) callback_(event.key, event.action);
+    for (int key : down_) event.modifiers |= modifierBit(key);
+    collected_.push_back(event);
   }
 }
 
@@ -84,16 +92,16 @@ unsigned usCharacter(int key) {
 
 void TestBackend::press(int key) { press(key, usCharacter(key)); }
 void TestBackend::press(int key, unsigned character) {
-  events_.push_back({key, KEY_PRESS, 0});
+  pending_.push_back(InputEvent{key, KEY_PRESS, 0, 0});
   if (character != 0) type(character);
 }
-void TestBackend::release(int key) { events_.push_back({key, KEY_RELEASE, 0}); }
+void TestBackend::release(int key) { pending_.push_back(InputEvent{key, KEY_RELEASE, 0, 0}); }
 void TestBackend::tap(int key) { tap(key, usCharacter(key)); }
 void TestBackend::tap(int key, unsigned character) {
   press(key, character);
   release(key);
 }
-void TestBackend::type(unsigned character) { events_.push_back({-1, 0, character}); }
+void TestBackend::type(unsigned character) { pending_.push_back(InputEvent{-1, KEY_PRESS, character, 0}); }
 
 TestBackend& installTestBackend(bool withWindow) {
   auto backend = std::make_unique<TestBackend>(withWindow);

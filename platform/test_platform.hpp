@@ -19,8 +19,7 @@ class TestBackend : public Backend {
   void terminate() override;
   bool openWindow(const WindowSpec& spec) override;
   void enable(Feature feature) override;
-  void setKeyCallback(KeyCallback callback) override;
-  void setCharCallback(CharCallback callback) override { charCallback_ = callback; }
+  bool nextEvent(InputEvent& event) override;
   int getKey(int key) override;
   double getTime() override { return now_; }
   void swapBuffers() override;
@@ -31,7 +30,8 @@ class TestBackend : public Backend {
   // Test controls.
   void setTime(double seconds) { now_ = seconds; }
   void advance(double seconds) { now_ += seconds; }
-  // Queues a press (delivered to the callback at the next swap) and holds the key down.
+  // Queues a press (collected at the next swap, then handed out by nextEvent) and
+  // holds the key down from that swap on.
   // A letter or the space bar also types its character, as a US layout gives it.
   void press(int key);
   // A press that types the given character instead (another layout); 0 types nothing.
@@ -53,15 +53,9 @@ class TestBackend : public Backend {
   double frameRateLimit() const { return limit_; }
 
  private:
-  struct Event {
-    int key;  // -1: a character event
-    int action;
-    unsigned character;
-  };
   std::unique_ptr<Backend> real_;  // the GLFW backend, when a window is wanted
-  KeyCallback callback_ = nullptr;
-  CharCallback charCallback_ = nullptr;
-  std::deque<Event> events_;
+  std::deque<InputEvent> pending_;    // injected, waiting for the next swap
+  std::deque<InputEvent> collected_;  // collected by a swap, waiting for nextEvent
   std::set<int> down_;
   std::set<int> stuck_;  // released keys that still read as down once (sticky keys)
   WindowSpec spec_;

@@ -1,8 +1,11 @@
 // GLFW 3 backend of the platform layer: opens the window, translates key codes to
-// the game's, paces the frames and polls events inside the buffer swap as the game expects.
+// the game's, paces the frames and polls events inside the buffer swap, queuing the
+// key presses and typed characters for the game to take at its own step of the frame.
 #include "platform/window.hpp"
 
 #include <GLFW/glfw3.h>
+
+#include <deque>
 
 #include "platform/frame_pacer.hpp"
 #include "platform/key_codes.hpp"
@@ -54,6 +57,8 @@ class GlfwBackend : public Backend {
   void terminate() override {
     glfwTerminate();
     window_ = nullptr;
+    events_.clear();
+    modifiers_ = 0;
     interval_ = -1;
     pacer_ = FramePacer();
   }
@@ -96,8 +101,12 @@ class GlfwBackend : public Backend {
     }
   }
 
-  void setKeyCallback(KeyCallback callback) override { callback_ = callback; }
-  void setCharCallback(CharCallback callback) override { charCallback_ = callback; }
+  bool nextEvent(InputEvent& event) override {
+    if (events_.empty()) return false;
+    event = events_.front();
+    events_.pop_front();
+    return true;
+  }
 
   int getKey(int key) override {
     if (!window_) return KEY_RELEASE;
@@ -147,17 +156,22 @@ class GlfwBackend : public Backend {
     repeating_ = action == GLFW_REPEAT;
     if (repeating_) return;
     woken_ = true;
-    if (!callback_) return;
     const int gameKey = translateGlfwKey(key);
     if (gameKey < 0) return;
-    callback_(gameKey, action == GLFW_PRESS ? KEY_PRESS : KEY_RELEASE);
+    const int gameAction = action == GLFW_PRESS ? KEY_PRESS : KEY_RELEASE;
+    // Tracked from the events themselves: asking GLFW would use up a sticky key's one
+    // reading that the game's key polling is owed. GLFW reports every held key as
+    // released when the window loses the focus, so this never sticks.
+    const unsigned bit = modifierBit(gameKey);
+    modifiers_ = gameAction == KEY_PRESS ? (modifiers_ | bit) : (modifiers_ & ~bit);
+    events_.push_back(InputEvent{gameKey, gameAction, 0, modifiers_});
   }
 
   static void onChar(GLFWwindow*, unsigned int codepoint) {
     // A W held down through the finish would otherwise fill the name box with Ws.
     if (repeating_) return;
     woken_ = true;
-    if (charCallback_) charCallback_(codepoint);
+    events_.push_back(InputEvent{-1, KEY_PRESS, codepoint, modifiers_});
   }
 
   void applySwapInterval() {
@@ -169,14 +183,14 @@ class GlfwBackend : public Backend {
   bool sticky_ = false;
   int interval_ = -1;  // -1: never asked for, the driver's default stays
   FramePacer pacer_;
-  static KeyCallback callback_;
-  static CharCallback charCallback_;
+  static std::deque<InputEvent> events_;  // collected in the swaps, taken by nextEvent
+  static unsigned modifiers_;              // left modifiers down, as the events say
   static bool repeating_;  // the key event just before was a held key's repeat
   static bool woken_;  // an event since the last swap that wants the next frame now
 };
 
-KeyCallback GlfwBackend::callback_ = nullptr;
-CharCallback GlfwBackend::charCallback_ = nullptr;
+std::deque<InputEvent> GlfwBackend::events_;
+unsigned GlfwBackend::modifiers_ = 0;
 bool GlfwBackend::repeating_ = false;
 bool GlfwBackend::woken_ = false;
 
@@ -186,6 +200,19 @@ std::unique_ptr<Backend>& current() {
 }
 
 }  // namespace
+
+unsigned modifierBit(int gameKey) {
+  switch (gameKey) {
+    case keys::LCTRL:
+      return MOD_LCTRL;
+    case keys::LALT:
+      return MOD_LALT;
+    case keys::LSHIFT:
+      return MOD_LSHIFT;
+    default:
+      return 0;
+  }
+}
 
 int translateGlfwKey(int glfwKey) {
   if (glfwKey >= 0 && glfwKey < 256) return glfwKey;

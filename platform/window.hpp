@@ -11,9 +11,19 @@ enum class WindowMode { Windowed, Fullscreen };
 enum WindowParam { OPENED = 1, ACTIVE = 2 };
 enum Feature { STICKY_KEYS = 1 };
 
-using KeyCallback = void (*)(int key, int action);
-// Text typed, as the keyboard layout gives it: one Unicode code point per call.
-using CharCallback = void (*)(unsigned codepoint);
+// The left modifier keys, as bits of InputEvent::modifiers.
+enum Modifier : unsigned { MOD_LCTRL = 1, MOD_LALT = 2, MOD_LSHIFT = 4 };
+
+// One thing the player did at the keyboard, in the order the window system reported
+// it: a key going down or up, or a character typed (as the keyboard layout gives it).
+struct InputEvent {
+  int key = -1;            // the game's key code; -1 for a typed character
+  int action = 0;          // KEY_PRESS or KEY_RELEASE (key_codes.hpp)
+  unsigned character = 0;  // the Unicode code point of a typed character
+  // The left modifiers held at the moment of the event, whatever they are by the time
+  // the game handles it: Ctrl+F3 pressed and let go within one frame is still Ctrl+F3.
+  unsigned modifiers = 0;
+};
 
 struct WindowSpec {
   int width = 1024;
@@ -33,13 +43,16 @@ class Backend {
   virtual void terminate() = 0;
   virtual bool openWindow(const WindowSpec& spec) = 0;
   virtual void enable(Feature feature) = 0;
-  // Key tokens name positions on a US keyboard, whatever the layout; text comes
-  // through the character callback, after the key press that typed it.
-  virtual void setKeyCallback(KeyCallback callback) = 0;
-  virtual void setCharCallback(CharCallback callback) = 0;
+  // Key tokens name positions on a US keyboard, whatever the layout; a typed
+  // character comes as an event of its own, after the key press that typed it.
+  // The oldest event that the swaps have collected and nobody has taken yet; false
+  // when there is none. Events wait here until the game asks, however long.
+  virtual bool nextEvent(InputEvent& event) = 0;
   virtual int getKey(int key) = 0;  // KEY_PRESS or KEY_RELEASE
   virtual double getTime() = 0;     // seconds since init
-  virtual void swapBuffers() = 0;   // also delivers pending window events
+  // Also collects the window events: key presses and typed characters are queued
+  // for nextEvent (key repeats dropped), held keys and the window state updated.
+  virtual void swapBuffers() = 0;
   virtual int getWindowParam(WindowParam param) = 0;
   // Frames per display refresh (1: vsync). The GLFW backend also caps the frame
   // rate itself by sleeping in the swap when the driver turns out to ignore it.
@@ -60,8 +73,7 @@ inline bool init() { return backend().init(); }
 inline void terminate() { backend().terminate(); }
 inline bool openWindow(const WindowSpec& spec) { return backend().openWindow(spec); }
 inline void enable(Feature feature) { backend().enable(feature); }
-inline void setKeyCallback(KeyCallback callback) { backend().setKeyCallback(callback); }
-inline void setCharCallback(CharCallback callback) { backend().setCharCallback(callback); }
+inline bool nextEvent(InputEvent& event) { return backend().nextEvent(event); }
 inline int getKey(int key) { return backend().getKey(key); }
 inline double getTime() { return backend().getTime(); }
 inline void swapBuffers() { backend().swapBuffers(); }
@@ -71,6 +83,9 @@ inline void setFrameRateLimit(double framesPerSecond) { backend().setFrameRateLi
 
 // The window title: the game's name.
 constexpr const char* WINDOW_TITLE = "Streamflight";
+
+// The Modifier bit of a left modifier key; 0 for every other key.
+unsigned modifierBit(int gameKey);
 
 // Translates a GLFW 3 key code into the game's; -1 for keys the game does not know.
 int translateGlfwKey(int glfwKey);

@@ -18,8 +18,13 @@
 namespace {
 
 int lastKey = -1;
-void recordKey(int key, int action) {
-  if (action == KEY_PRESS) lastKey = key;
+// The swap, and the key presses it collected.
+void swapAndTakeKeys() {
+  platform::swapBuffers();
+  platform::InputEvent event;
+  while (platform::nextEvent(event)) {
+    if (event.key >= 0 && event.action == KEY_PRESS) lastKey = event.key;
+  }
 }
 
 void giveUp(int) {
@@ -49,7 +54,6 @@ class FramePacing : public ::testing::Test {
     ASSERT_TRUE(platform::init());
     ASSERT_TRUE(platform::openWindow(platform::WindowSpec{}));
     platform::setSwapInterval(1);
-    platform::setKeyCallback(recordKey);
     for (int i = 0; i < 60 && window_.empty(); ++i) {
       platform::swapBuffers();
       window_ = testsupport::runCommand("xdotool search --pid " + std::to_string(getpid()) +
@@ -61,7 +65,6 @@ class FramePacing : public ::testing::Test {
     testsupport::runCommand("xdotool windowfocus --sync " + window_);
   }
   static void TearDownTestSuite() {
-    platform::setKeyCallback(nullptr);
     platform::terminate();
   }
 
@@ -88,7 +91,7 @@ TEST_F(FramePacing, AKeyPressEndsTheWaitAndReachesTheGame) {
   // other by the thousand in the half second before the key comes.
   int swaps = 0;
   while (lastKey != 'A') {
-    platform::swapBuffers();
+    swapAndTakeKeys();
     ++swaps;
   }
   waitpid(child, nullptr, 0);

@@ -87,7 +87,7 @@ TEST_F(GameFlow, MainMenuButtonsLeadToTheirStates) {
     for (int i = 0; i < c.downs; ++i) press(keys::DOWN);
     flow.levelIndex = 2;
     clock->tap(keys::ENTER);
-    platform::swapBuffers();  // deliver the press without running a frame
+    testsupport::deliverKeys();  // the press without running a frame
     EXPECT_EQ(flow.gameState, c.state) << c.downs;
     EXPECT_EQ(flow.gameMode, c.mode) << c.downs;
     if (c.state == GameState::Loading) {
@@ -117,7 +117,7 @@ TEST_F(GameFlow, LevelListEntersTheChosenLevelAsASingleRace) {
   press(keys::DOWN);
   press(keys::DOWN);
   clock->tap(keys::ENTER);
-  platform::swapBuffers();
+  testsupport::deliverKeys();
   EXPECT_EQ(flow.gameState, GameState::Loading);
   EXPECT_EQ(flow.gameMode, GameMode::SingleRace);
   EXPECT_EQ(flow.levelIndex, 2);
@@ -161,7 +161,7 @@ TEST_F(GameFlow, QuitRequestByState) {
     clock->press(keys::LCTRL);
     clock->press(keys::LALT);
     clock->press(keys::ESC);
-    platform::swapBuffers();
+    testsupport::deliverKeys();
     flow.gameState = c.state;  // whatever the presses themselves did
     handleQuitRequest();
     EXPECT_EQ(flow.running, c.running) << static_cast<int>(c.state);
@@ -170,7 +170,7 @@ TEST_F(GameFlow, QuitRequestByState) {
     clock->release(keys::LALT);
     clock->release(keys::LCTRL);
     flow.gameState = GameState::Credits;  // releases mean nothing there
-    platform::swapBuffers();
+    testsupport::deliverKeys();
   }
   // A closed window is a quit request too.
   flow = FlowVariables();
@@ -179,6 +179,18 @@ TEST_F(GameFlow, QuitRequestByState) {
   handleQuitRequest();
   EXPECT_EQ(flow.gameState, GameState::Quit);
   clock->openWindow(platform::WindowSpec{});
+}
+
+// The quit request of a pass comes after the key presses of its swap: a level chosen
+// as the window closes is loading by then, and the request waits for the race.
+TEST_F(GameFlow, TheQuitRequestSeesTheStateTheKeysLeft) {
+  flow.gameState = GameState::LevelSelect;
+  clock->tap(keys::ENTER);
+  clock->closeWindow();
+  pass();
+  clock->openWindow(platform::WindowSpec{});
+  EXPECT_TRUE(flow.running);
+  EXPECT_EQ(flow.gameState, GameState::Loading);
 }
 
 TEST_F(GameFlow, FrameRateMessageOncePerSecond) {
@@ -252,19 +264,19 @@ TEST_F(GameFlow, PauseAndHelpStopAndRestartTheRaceClock) {
   flow.segmentStart = 90.0f;
   flow.raceTime = 5.0f;
   clock->tap(keys::ESC);
-  platform::swapBuffers();
+  testsupport::deliverKeys();
   EXPECT_EQ(flow.gameState, GameState::Paused);
   EXPECT_FLOAT_EQ(flow.raceTime, 15.0f);
   clock->advance(30.0);
   clock->tap(keys::ESC);
-  platform::swapBuffers();
+  testsupport::deliverKeys();
   EXPECT_EQ(flow.gameState, GameState::Racing);
   EXPECT_FLOAT_EQ(flow.segmentStart, 130.0f);
   clock->tap(keys::F1);
-  platform::swapBuffers();
+  testsupport::deliverKeys();
   EXPECT_EQ(flow.gameState, GameState::Help);
   clock->tap(keys::F1);
-  platform::swapBuffers();
+  testsupport::deliverKeys();
   EXPECT_EQ(flow.gameState, GameState::Racing);
   EXPECT_FLOAT_EQ(flow.raceTime, 15.0f);
 }
@@ -300,7 +312,7 @@ TEST_F(GameFlow, FunctionKeysInARace) {
   flow.gameState = GameState::Racing;
   for (int i = 0; i < 3; ++i) {
     clock->tap(keys::F4);
-    platform::swapBuffers();
+    testsupport::deliverKeys();
   }
   EXPECT_EQ(debugSwitches.textureMode, 0);
   ASSERT_EQ(messageList.size(), 3u);
@@ -310,13 +322,13 @@ TEST_F(GameFlow, FunctionKeysInARace) {
   // Ctrl without Alt: no function key acts.
   clock->press(keys::LCTRL);
   clock->tap(keys::F3);
-  platform::swapBuffers();
+  testsupport::deliverKeys();
   EXPECT_FALSE(debugSwitches.wireframe);
   EXPECT_EQ(bulletRenderer.physicsDebugMode, 0);
   // Ctrl+Alt+F3: the physics wireframe, not the fill mode.
   clock->press(keys::LALT);
   clock->tap(keys::F3);
-  platform::swapBuffers();
+  testsupport::deliverKeys();
   EXPECT_EQ(bulletRenderer.physicsDebugMode, 9);
   EXPECT_FALSE(debugSwitches.wireframe);
   EXPECT_EQ(messageList.back().text, "Draw Physic: Wireframe");
@@ -325,7 +337,7 @@ TEST_F(GameFlow, FunctionKeysInARace) {
   EXPECT_EQ(mode[0], GL_FILL);
   clock->release(keys::LALT);
   clock->release(keys::LCTRL);
-  platform::swapBuffers();
+  testsupport::deliverKeys();
   debugSwitches = DebugSwitches();
   bulletRenderer.physicsDebugMode = 0;
 }
@@ -340,7 +352,7 @@ void selectButton(platform::TestBackend& clock, Menu& menu, const std::string& i
     const Button* button = menu.selectedControl();
     if (button && button->id == id) return;
     clock.tap(keys::DOWN);
-    platform::swapBuffers();
+    testsupport::deliverKeys();
   }
   ADD_FAILURE() << "no button " << id;
 }
@@ -359,7 +371,7 @@ TEST_F(GameFlow, ExitInTheRaceMenusQuitsWithoutFilingTheRace) {
     flow.resultDiscarded = c.state == GameState::GameOver;  // the game over has set it
     selectButton(*clock, *c.menu, "exit");
     clock->tap(keys::ENTER);
-    platform::swapBuffers();
+    testsupport::deliverKeys();
     ASSERT_EQ(flow.gameState, GameState::Quit) << static_cast<int>(c.state);
     EXPECT_TRUE(flow.resultDiscarded) << static_cast<int>(c.state);
     EXPECT_TRUE(flow.running) << "the quit state ends the loop, not the key";
@@ -374,7 +386,7 @@ TEST_F(GameFlow, NameEntryKeys) {
   name.clear();
   const auto key = [&](int k) {
     clock->tap(k);
-    platform::swapBuffers();
+    testsupport::deliverKeys();
   };
   key(keys::ENTER);  // an empty name is not taken
   EXPECT_EQ(flow.gameState, GameState::EnterName);
@@ -423,14 +435,14 @@ TEST_F(GameFlow, NameEntryTakesTheLayoutsCharacters) {
     } else {
       clock->tap(c.key, c.character);
     }
-    platform::swapBuffers();
+    testsupport::deliverKeys();
     EXPECT_STREQ(name.text(), c.filed) << c.what;
   }
   // Characters outside the name entry are not typed anywhere.
   flow.gameState = GameState::MainMenu;
   name.clear();
   clock->type('x');
-  platform::swapBuffers();
+  testsupport::deliverKeys();
   EXPECT_STREQ(name.text(), "");
 }
 
@@ -456,7 +468,7 @@ TEST_F(GameFlow, LeftAndRightPageThroughTheHighscoresWithWrapAround) {
   };
   for (const Step& s : steps) {
     clock->tap(s.key);
-    platform::swapBuffers();
+    testsupport::deliverKeys();
     EXPECT_EQ(page(), s.page) << "after key " << s.key;
   }
   EXPECT_EQ(flow.gameState, GameState::Highscores);

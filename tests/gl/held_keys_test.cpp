@@ -145,4 +145,29 @@ TEST_F(HeldKeys, ActOnlyWhileRacing) {
   flow.gameState = GameState::Racing;
 }
 
+// A main-loop pass drives the frame, then handles the key presses of its swap, then
+// polls the held keys. Esc tapped while W is held pauses the race after this frame's
+// race step has moved the ship, and before W can push it.
+TEST_F(HeldKeys, KeyPressesAreHandledAfterTheFrameAndBeforeThePolling) {
+  useLevels({std::string(SF_FIXTURES_DIR) + "/race/straight.txt"});
+  startRace(0);
+  toRacing();
+  btRigidBody& body = *race->ship->rigidBody;
+  clock->press('W');
+  clock->advance(kStep);
+  mainLoopPass();
+  ASSERT_GT(body.getTotalForce().length(), 100.0f) << "W held pushes the ship once polled";
+
+  body.setLinearVelocity(btVector3(0, 0, -10));
+  const btVector3 before = body.getWorldTransform().getOrigin();
+  clock->tap(keys::ESC);
+  clock->advance(kStep);
+  mainLoopPass();
+  clock->release('W');
+  deliverKeys();
+  EXPECT_EQ(flow.gameState, GameState::Paused);
+  EXPECT_GT(body.getWorldTransform().getOrigin().distance(before), 0.1f) << "no race step in the pass";
+  EXPECT_EQ(body.getTotalForce().length(), 0.0f) << "W polled before the pause";
+}
+
 }  // namespace

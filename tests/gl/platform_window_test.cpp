@@ -2,15 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "gl_context.hpp"
+#include "platform/window.hpp"
 #include "platform/key_codes.hpp"
 
 namespace {
-
-int pressed[8];
-int pressCount = 0;
-void recordKey(int key, int action) {
-  if (action == KEY_PRESS && pressCount < 8) pressed[pressCount++] = key;
-}
 
 TEST(PlatformWindow, GivesA1024x768ContextWithDepthAndStencil) {
   testsupport::glContext();
@@ -26,19 +21,22 @@ TEST(PlatformWindow, GivesA1024x768ContextWithDepthAndStencil) {
   EXPECT_GE(stencil, 8);
 }
 
-TEST(PlatformWindow, TestBackendDeliversKeysInsideTheSwapAndSticks) {
+TEST(PlatformWindow, TestBackendCollectsKeysInTheSwapAndSticks) {
   platform::TestBackend& backend = testsupport::glContext();
   backend.enable(platform::STICKY_KEYS);
-  platform::setKeyCallback(recordKey);
-  backend.tap('W');
-  EXPECT_EQ(pressCount, 0);
+  backend.tap('W', 0);
+  platform::InputEvent event;
+  EXPECT_FALSE(platform::nextEvent(event));
   platform::swapBuffers();
-  ASSERT_EQ(pressCount, 1);
-  EXPECT_EQ(pressed[0], 'W');
+  ASSERT_TRUE(platform::nextEvent(event));
+  EXPECT_EQ(event.key, 'W');
+  EXPECT_EQ(event.action, KEY_PRESS);
+  ASSERT_TRUE(platform::nextEvent(event));
+  EXPECT_EQ(event.action, KEY_RELEASE);
+  EXPECT_FALSE(platform::nextEvent(event));
   // Pressed and released between two polls: reads as down exactly once.
   EXPECT_EQ(platform::getKey('W'), KEY_PRESS);
   EXPECT_EQ(platform::getKey('W'), KEY_RELEASE);
-  platform::setKeyCallback(nullptr);
 }
 
 }  // namespace

@@ -95,8 +95,7 @@ class RaceOnTestPlatform : public ::testing::Test {
     body.activate(true);
   }
 
-  // Delivers queued key events to the game's key callback, without a frame.
-  static void deliverKeys() { platform::swapBuffers(); }
+  static void deliverKeys() { testsupport::deliverKeys(); }
 
   static inline platform::TestBackend* clock = nullptr;
 };

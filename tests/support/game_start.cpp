@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/application.hpp"
+#include "app/keyboard.hpp"
 #include "game_process.hpp"
 
 namespace testsupport {
@@ -17,6 +18,11 @@ platform::TestBackend& startGame(int& exitCode, double startTime) {
   char* argv[] = {name, nullptr};
   exitCode = startUp(1, argv);
   return clock;
+}
+
+void deliverKeys() {
+  platform::swapBuffers();
+  handleKeyEvents();
 }
 
 }  // namespace testsupport

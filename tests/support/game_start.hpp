@@ -11,4 +11,8 @@ namespace testsupport {
 // start-up's result: 0 when the game is up (menus, shaders, sound), else the program's code.
 platform::TestBackend& startGame(int& exitCode, double startTime = 0.0);
 
+// Collects the injected key events in a buffer swap and hands them to the game's key
+// handling, as a main-loop pass would, without running a frame.
+void deliverKeys();
+
 }  // namespace testsupport
