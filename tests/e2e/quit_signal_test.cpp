@@ -23,12 +23,8 @@ using testsupport::waitForPicture;
 
 const char* const LEVEL_LIST = "LEVEL\nquick.txt;Quick;10\nHIGHSCORE\n";
 
-// The headline of the finish menu.
-bool headline(const Screenshot& s) { return s.count(220, 55, 200, 45, isWhite) > 300; }
-// The main menu: its first button selected and lit, no race menu's headline.
-bool mainMenu(const Screenshot& s) {
-  return !headline(s) && s.meanBrightness(280, 70, 500, 90) > 2.0 * s.meanBrightness(0, 70, 200, 90) + 10.0;
-}
+bool headline(const Screenshot& s) { return testsupport::showsMenuHeadline(s); }
+bool mainMenu(const Screenshot& s) { return testsupport::showsMainMenu(s); }
 // Back in the main menu after a race: no race menu's headline, the game's name in its corner.
 bool backInMenu(const Screenshot& s) { return !headline(s) && s.count(740, 728, 260, 28, isWhite) > 300; }
 // The race has begun: clock and energy stand from the first countdown frame on. Not the

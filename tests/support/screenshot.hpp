@@ -47,6 +47,12 @@ inline bool showsClockAndEnergy(const Screenshot& s) {
 inline bool showsRacing(const Screenshot& s) {
   return showsClockAndEnergy(s) && s.count(400, 768 - 200 - 200, 200, 200, isRed) < 50;
 }
+// The headline picture of a text menu (the finish menu's, the Options screen's).
+inline bool showsMenuHeadline(const Screenshot& s) { return s.count(220, 55, 200, 45, isWhite) > 300; }
+// The main menu with its first button selected: it slides right and shows its lit picture.
+inline bool showsMainMenu(const Screenshot& s) {
+  return !showsMenuHeadline(s) && s.meanBrightness(280, 70, 500, 90) > 2.0 * s.meanBrightness(0, 70, 200, 90) + 10.0;
+}
 // Saves a picture read with glReadPixels (RGBA, bottom row first) as a PNG, for a
 // person to look at.
 void savePicture(const std::string& path, const std::vector<unsigned char>& rgba, int width = 1024,
