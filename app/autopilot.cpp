@@ -98,7 +98,7 @@ void Autopilot::buildCourse(const Level& level, const btVector3& shipStart) {
     int tunnel;
   };
   std::vector<Point> points{{shipStart, GAP_CLEARANCE, -1}};
-  const StreamTunnel* previous = nullptr;
+  const TunnelGeometry* previous = nullptr;  // of the last tube built
   for (std::size_t k = 0; k < level.tunnels.size(); ++k) {
     const StreamTunnel& t = *level.tunnels[k];
     tunnelNames_.push_back(t.name);
@@ -106,11 +106,11 @@ void Autopilot::buildCourse(const Level& level, const btVector3& shipStart) {
     if (!t.loaded || t.refPoints.size() < 3) continue;
     if (previous) {
       // Across the gap on a curve that leaves the last tube and enters this one straight.
-      const btVector3 p0 = toBt(previous->endPosition), p1 = toBt(t.startPosition);
+      const btVector3 p0 = toBt(previous->endPosition), p1 = toBt(t.geometry.startPosition);
       const float chord = (p1 - p0).length();
       const int n = std::max(2, static_cast<int>(std::ceil(chord / 2.0f)));
       for (int j = 1; j < n; ++j) {
-        points.push_back({hermite(p0, toBt(previous->endDirection) * chord, p1, toBt(t.startDirection) * chord,
+        points.push_back({hermite(p0, toBt(previous->endDirection) * chord, p1, toBt(t.geometry.startDirection) * chord,
                                   static_cast<float>(j) / n),
                           GAP_CLEARANCE, -1});
       }
@@ -120,7 +120,7 @@ void Autopilot::buildCourse(const Level& level, const btVector3& shipStart) {
       const RefPoint& r = t.refPoints[i];
       points.push_back({btVector3(r.x, r.y, r.z), tubeClearance(r), static_cast<int>(k)});
     }
-    previous = &t;
+    previous = &t.geometry;
   }
   if (previous) {
     for (int d = 5; d <= 30; d += 5)

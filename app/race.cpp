@@ -30,7 +30,7 @@ EngineParticles* makeParticles(float offsetX) {
 
 // The ship 5 units before the first meshed point of the course, on its tangent,
 // nose (-Z) along the course, at rest.
-btTransform shipStart(const StreamTunnel& first) {
+btTransform shipStart(const TunnelGeometry& first) {
   const Vector3 p{first.startPosition.x - 5.0f * first.startDirection.x,
                   first.startPosition.y - 5.0f * first.startDirection.y,
                   first.startPosition.z - 5.0f * first.startDirection.z};
@@ -115,7 +115,7 @@ void Race::buildShip() {
   btVector3 inertia(0.0f, 0.0f, 0.0f);
   shape->calculateLocalInertia(10.0f, inertia);
   shape->setLocalScaling(btVector3(1.65205f, 0.497341f, 1.562f));
-  auto* motion = new btDefaultMotionState(shipStart(*level->tunnels.front()));
+  auto* motion = new btDefaultMotionState(shipStart(level->tunnels.front()->geometry));
   auto* body = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(10.0f, motion, shape, inertia));
   ship->collisionShape = shape;
   ship->mass = 10.0f;

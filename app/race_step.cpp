@@ -78,7 +78,7 @@ bool applyContact(Race& race, Raumschiff& ship, const btPersistentManifold& mani
   const std::vector<StreamTunnel*>& tunnels = race.level->tunnels;
 
   for (StreamTunnel* tunnel : tunnels) {
-    if (touches(a, b, tunnel->wallBody)) {
+    if (touches(a, b, tunnel->wall.rigidBody())) {
       scrapeWall(race, ship, manifold);
       return true;
     }
@@ -93,23 +93,23 @@ bool applyContact(Race& race, Raumschiff& ship, const btPersistentManifold& mani
   // A gate whose manifold holds only stale points is not touched, but is still a gate.
   const bool live = touchesNow(manifold, ship);
   bool gate = false;
-  auto mark = [&](const btCollisionObject* body, bool& touched) {
-    if (!touches(a, b, body)) return;
+  auto mark = [&](TunnelGate& touchedGate) {
+    if (!touches(a, b, touchedGate.rigidBody())) return;
     gate = true;
-    touched = touched || live;
+    touchedGate.touched = touchedGate.touched || live;
   };
   for (StreamTunnel* tunnel : tunnels) {
-    mark(tunnel->startInnerGateBody, tunnel->startInnerTouched);
-    mark(tunnel->startOuterGateBody, tunnel->startOuterTouched);
+    mark(tunnel->startInnerGate);
+    mark(tunnel->startOuterGate);
   }
   if (gate) return true;
   for (std::size_t i = 0; i + 1 < tunnels.size(); ++i) {
-    mark(tunnels[i]->endOuterGateBody, tunnels[i]->endOuterTouched);
-    mark(tunnels[i]->endInnerGateBody, tunnels[i]->endInnerTouched);
+    mark(tunnels[i]->endOuterGate);
+    mark(tunnels[i]->endInnerGate);
   }
   if (gate) return true;
-  if (!tunnels.empty() &&
-      (touches(a, b, tunnels.back()->endOuterGateBody) || touches(a, b, tunnels.back()->endInnerGateBody))) {
+  if (!tunnels.empty() && (touches(a, b, tunnels.back()->endOuterGate.rigidBody()) ||
+                           touches(a, b, tunnels.back()->endInnerGate.rigidBody()))) {
     finishRace();
     return false;
   }
@@ -132,27 +132,27 @@ void contactPass(Race& race, Raumschiff& ship) {
 // near gate (alone or with the far one) in the previous step and now touches only the
 // far one. Where the ship's sphere touches both gates is barely half a unit long: a
 // frame of a slow machine jumps it, so touching the near gate alone before counts too.
-bool crossed(bool nearBefore, bool nearNow, bool farNow) { return nearBefore && farNow && !nearNow; }
+bool crossed(const TunnelGate& near, const TunnelGate& far) {
+  return near.touchedBefore && far.touched && !near.touched;
+}
 
 void gatePass(Race& race, Raumschiff& ship) {
   for (StreamTunnel* t : race.level->tunnels) {
-    if (crossed(t->endInnerTouchedBefore, t->endInnerTouched, t->endOuterTouched)) {
+    if (crossed(t->endInnerGate, t->endOuterGate)) {
       ship.engineOn = false;  // left through the end
     }
-    if (crossed(t->endOuterTouchedBefore, t->endOuterTouched, t->endInnerTouched)) {
+    if (crossed(t->endOuterGate, t->endInnerGate)) {
       ship.engineOn = true;  // came back in
     }
-    if (crossed(t->startOuterTouchedBefore, t->startOuterTouched, t->startInnerTouched)) {
+    if (crossed(t->startOuterGate, t->startInnerGate)) {
       ship.engineOn = true;  // entered
     }
-    if (crossed(t->startInnerTouchedBefore, t->startInnerTouched, t->startOuterTouched)) {
+    if (crossed(t->startInnerGate, t->startOuterGate)) {
       ship.engineOn = false;  // backed out
     }
-    t->endOuterTouchedBefore = t->endOuterTouched;
-    t->endInnerTouchedBefore = t->endInnerTouched;
-    t->startInnerTouchedBefore = t->startInnerTouched;
-    t->startOuterTouchedBefore = t->startOuterTouched;
-    t->endOuterTouched = t->endInnerTouched = t->startInnerTouched = t->startOuterTouched = false;
+    for (TunnelGate* gate : {&t->endOuterGate, &t->endInnerGate, &t->startInnerGate, &t->startOuterGate}) {
+      gate->endStep();
+    }
   }
 }
 

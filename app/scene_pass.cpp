@@ -110,9 +110,9 @@ constexpr float NET_ROOM = 1.0f;
 std::vector<StreamTunnel*> tunnelsOnScreen(const Race& race, const std::vector<StreamTunnel*>& tunnels) {
   std::vector<StreamTunnel*> onScreen;
   for (StreamTunnel* tunnel : tunnels) {
-    if (tunnel->wallBody) {
+    if (const btRigidBody* wall = tunnel->wall.rigidBody()) {
       btVector3 min, max;
-      tunnel->wallBody->getAabb(min, max);
+      wall->getAabb(min, max);
       if (!race.viewFrustum->isBoxVisible(min.x() - NET_ROOM, min.y() - NET_ROOM, min.z() - NET_ROOM,
                                           max.x() + NET_ROOM, max.y() + NET_ROOM, max.z() + NET_ROOM)) {
         continue;
@@ -126,18 +126,7 @@ std::vector<StreamTunnel*> tunnelsOnScreen(const Race& race, const std::vector<S
 // The tunnels write their depth for the motion blur (and add their colour again).
 void tunnelDepthPass(Race& race, const std::vector<StreamTunnel*>& tunnels) {
   race.motionBlur->bind();
-  for (StreamTunnel* tunnel : tunnels) {
-    tunnel->camera = frame.view;
-    tunnel->projection = frame.projection;
-    glDisable(GL_CULL_FACE);
-    if (!debugSwitches.transparencyOff) {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_ONE, GL_ONE);
-    }
-    tunnel->draw(false, true);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-  }
+  for (StreamTunnel* tunnel : tunnels) tunnel->drawDepth(frame.view, frame.projection);
   race.motionBlur->unbind();
 }
 
@@ -172,7 +161,7 @@ void scenePass(Race& race) {
   drawCulled(race, level.obstacles, lights, count);
   drawCulled(race, level.healthBoxes, lights, count);
   for (StreamTunnel* tunnel : level.tunnels) {
-    if (!visible(race, tunnel->wallBody, count)) continue;
+    if (!visible(race, tunnel->wall.rigidBody(), count)) continue;
     tunnel->update();
     if (debugSwitches.splineLines) tunnel->lineList.draw(ShaderLibrary::programName(ShaderSlot::Line));
   }

@@ -18,6 +18,9 @@ constexpr float PULSE_SPEED = 30.0f;                 // units per second
 constexpr float TEXTURE_TURN = 0.34906587f;          // 20 degrees per second, in radians
 constexpr float FULL_TURN = 6.2831854820251465f;     // 2 pi as a 32-bit float
 const char* const DEFAULT_TEXTURE = "data/tunnel_2.png";
+// Gates are two rectangles this far along their end's direction (world units).
+constexpr float GATE_NEAR = 2.0f;
+constexpr float GATE_FAR = 4.0f;
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -42,12 +45,11 @@ void reportUnbuildable(const std::string& name, const std::string& problem) {
   logLine("StreamTunnel::LoadBO(): error at loading ", name, " cannot build the course: ", problem);
 }
 
-GLuint uploadArray(FloatArray& copy, const FloatArray& source) {
+GLuint uploadArray(const FloatArray& array) {
   GLuint buffer = 0;
   glGenBuffers(1, &buffer);
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  copy = source;
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copy.size() * sizeof(float)), copy.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(array.size() * sizeof(float)), array.data(), GL_STATIC_DRAW);
   return buffer;
 }
 
@@ -117,44 +119,32 @@ void StreamTunnel::LoadBO() {
   loadTexture();
   for (int pass = 0; pass < subdivisionPasses; ++pass) subdivide();
 
-  TunnelGeometry geometry;
+  TunnelGeometry built;
   std::string problem;
   LineSegments lines;
-  if (!buildTunnelGeometry(refPoints, lineColor, geometry, &lines, problem)) {
+  if (!buildTunnelGeometry(refPoints, lineColor, built, &lines, problem)) {
     reportUnbuildable(name, problem);
     return;
   }
   lineList.positions.insert(lineList.positions.end(), lines.positions.begin(), lines.positions.end());
   lineList.colours.insert(lineList.colours.end(), lines.colours.begin(), lines.colours.end());
   lineList.valid = false;
+  geometry = std::move(built);
 
-  startPosition = geometry.startPosition;
-  startDirection = geometry.startDirection;
-  startFrame = geometry.startFrame;
-  startHalfAxisX = geometry.startHalfAxisX;
-  startHalfAxisY = geometry.startHalfAxisY;
-  endPosition = geometry.endPosition;
-  endDirection = geometry.endDirection;
-  endHalfAxisX = geometry.endHalfAxisX;
-  endHalfAxisY = geometry.endHalfAxisY;
-
-  upload(geometry);
-  createPhysics(geometry);
+  upload();
+  createPhysics();
 }
 
-void StreamTunnel::upload(TunnelGeometry& g) {
-  netVertexCount = g.netVertexCount;
-  surfaceVertexCount = g.surfaceVertexCount;
-  netVerticesBuffer = uploadArray(netVertices, g.netVertices);
-  netInnerVerticesBuffer = uploadArray(netInnerVertices, g.netInnerVertices);
-  netOuterVerticesBuffer = uploadArray(netOuterVertices, g.netOuterVertices);
-  netColorsBuffer = uploadArray(netColors, g.netColors);
-  netLengthsBuffer = uploadArray(netLengths, g.netLengths);
-  surfaceVerticesBuffer = uploadArray(surfaceVertices, g.surfaceVertices);
-  surfaceLengthsBuffer = uploadArray(surfaceLengths, g.surfaceLengths);
-  surfaceTexCoordsBuffer = uploadArray(surfaceTexCoords, g.surfaceTexCoords);
+void StreamTunnel::upload() {
+  netVerticesBuffer = uploadArray(geometry.netVertices);
+  netInnerVerticesBuffer = uploadArray(geometry.netInnerVertices);
+  netOuterVerticesBuffer = uploadArray(geometry.netOuterVertices);
+  netColorsBuffer = uploadArray(geometry.netColors);
+  netLengthsBuffer = uploadArray(geometry.netLengths);
+  surfaceVerticesBuffer = uploadArray(geometry.surfaceVertices);
+  surfaceLengthsBuffer = uploadArray(geometry.surfaceLengths);
+  surfaceTexCoordsBuffer = uploadArray(geometry.surfaceTexCoords);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
-  arrayBlock = std::move(g.block);
   loaded = true;
 }
 
@@ -166,12 +156,38 @@ void StreamTunnel::releaseBuffers() {
   glDeleteBuffers(8, buffers);
   netVerticesBuffer = netInnerVerticesBuffer = netOuterVerticesBuffer = surfaceVerticesBuffer = 0;
   surfaceTexCoordsBuffer = netColorsBuffer = netLengthsBuffer = surfaceLengthsBuffer = 0;
-  for (FloatArray* copy : {&netVertices, &netInnerVertices, &netOuterVertices, &surfaceVertices, &surfaceTexCoords,
-                           &netColors, &netLengths, &surfaceLengths}) {
-    *copy = FloatArray();
-  }
-  arrayBlock.reset();
+  geometry.freeArrays();
   loaded = false;
+}
+
+// The wall (where the course has one) and the four gates, in this order: each gate is
+// two rectangles around its end's cross-section, shifted along that end's direction.
+void StreamTunnel::createPhysics() {
+  const TunnelGeometry& g = geometry;
+  if (!g.wallTriangles.empty()) wall.build(g.wallTriangles.data(), g.wallTriangles.size(), TunnelBody::Kind::Solid);
+  const struct {
+    TunnelGate& gate;
+    const Vector3 &position, &direction, &halfAxisX, &halfAxisY;
+    float near, far;
+  } gates[] = {
+      {endOuterGate, g.endPosition, g.endDirection, g.endHalfAxisX, g.endHalfAxisY, 0.0f, GATE_NEAR},
+      {endInnerGate, g.endPosition, g.endDirection, g.endHalfAxisX, g.endHalfAxisY, -GATE_NEAR, -GATE_FAR},
+      {startInnerGate, g.startPosition, g.startDirection, g.startHalfAxisX, g.startHalfAxisY, 0.0f, GATE_NEAR},
+      {startOuterGate, g.startPosition, g.startDirection, g.startHalfAxisX, g.startHalfAxisY, -GATE_NEAR, -GATE_FAR},
+  };
+  for (const auto& gate : gates) {
+    const std::array<float, 36> triangles =
+        gateTriangles(gate.position, gate.direction, gate.halfAxisX, gate.halfAxisY, gate.near, gate.far);
+    gate.gate.build(triangles.data(), triangles.size(), TunnelBody::Kind::Sensor);
+  }
+}
+
+void StreamTunnel::releasePhysics() {
+  wall.release();
+  endOuterGate.release();
+  endInnerGate.release();
+  startInnerGate.release();
+  startOuterGate.release();
 }
 
 void StreamTunnel::loadTexture() {
@@ -205,6 +221,19 @@ void StreamTunnel::drawGlow(const Matrix4& cameraMatrix, const Matrix4& projecti
   projection = projectionMatrix;
   glDisable(GL_CULL_FACE);
   draw(true, false);
+  glEnable(GL_CULL_FACE);
+}
+
+void StreamTunnel::drawDepth(const Matrix4& cameraMatrix, const Matrix4& projectionMatrix) {
+  camera = cameraMatrix;
+  projection = projectionMatrix;
+  glDisable(GL_CULL_FACE);
+  if (!debugSwitches.transparencyOff) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+  }
+  draw(false, true);
+  glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
 }
 
@@ -256,19 +285,19 @@ void StreamTunnel::draw(bool glowPass, bool depthMask) {
 }
 
 void StreamTunnel::drawNet(bool glowPass) {
-  const GLint color = attribute(program, "lineColor", netColorsBuffer, netColors, 4);
-  const GLint length = attribute(program, "tunnelLength", netLengthsBuffer, netLengths, 1);
+  const GLint color = attribute(program, "lineColor", netColorsBuffer, geometry.netColors, 4);
+  const GLint length = attribute(program, "tunnelLength", netLengthsBuffer, geometry.netLengths, 1);
   auto drawLines = [&](GLuint buffer, const FloatArray& copy) {
     const GLint vertex = attribute(program, "vertex", buffer, copy, 4);
-    glDrawArrays(GL_LINES, 0, netVertexCount);
+    glDrawArrays(GL_LINES, 0, geometry.netVertexCount);
     disable(vertex);
   };
   // The glow sees the net just inside and just outside the surface, never on it.
   if (glowPass) {
-    drawLines(netInnerVerticesBuffer, netInnerVertices);
-    drawLines(netOuterVerticesBuffer, netOuterVertices);
+    drawLines(netInnerVerticesBuffer, geometry.netInnerVertices);
+    drawLines(netOuterVerticesBuffer, geometry.netOuterVertices);
   } else {
-    drawLines(netVerticesBuffer, netVertices);
+    drawLines(netVerticesBuffer, geometry.netVertices);
   }
   disable(color);
   disable(length);
@@ -281,10 +310,10 @@ void StreamTunnel::drawSurface() {
   TextureLoader::applyFilter(false);
   setUniform(program, "texture_color", 0);
   setUniform(program, "startRad", textureAngle);
-  const GLint vertex = attribute(program, "vertex", surfaceVerticesBuffer, surfaceVertices, 4);
-  const GLint length = attribute(program, "tunnelLength", surfaceLengthsBuffer, surfaceLengths, 1);
-  const GLint texCoord = attribute(program, "texCoord", surfaceTexCoordsBuffer, surfaceTexCoords, 2);
-  glDrawArrays(GL_TRIANGLES, 0, surfaceVertexCount);
+  const GLint vertex = attribute(program, "vertex", surfaceVerticesBuffer, geometry.surfaceVertices, 4);
+  const GLint length = attribute(program, "tunnelLength", surfaceLengthsBuffer, geometry.surfaceLengths, 1);
+  const GLint texCoord = attribute(program, "texCoord", surfaceTexCoordsBuffer, geometry.surfaceTexCoords, 2);
+  glDrawArrays(GL_TRIANGLES, 0, geometry.surfaceVertexCount);
   disable(vertex);
   disable(length);
   disable(texCoord);

@@ -12,11 +12,9 @@
 #include "render/drawable_object.hpp"
 #include "track/level.hpp"
 #include "track/line_list.hpp"
+#include "track/tunnel_body.hpp"
+#include "track/tunnel_gate.hpp"
 #include "track/tunnel_geometry.hpp"
-
-class btBvhTriangleMeshShape;
-class btRigidBody;
-class btTriangleMesh;
 
 class StreamTunnel : public DrawableObject {
  public:
@@ -48,52 +46,29 @@ class StreamTunnel : public DrawableObject {
   void draw(const Matrix4& camera, const Matrix4& projection, const Lights& lights) override;
   // Glow pass: the surface, then the net at its inner and outer radius.
   void drawGlow(const Matrix4& camera, const Matrix4& projection, const Lights& lights) override;
-  // The common routine with the camera and projection copies; the scene pass also
-  // calls it directly for its depth-mask pass.
+  // The common routine, with the camera and projection copies of the last draw.
   void draw(bool glowPass, bool depthMask);
+  // The scene pass's depth pass for the motion blur, with these matrices: face culling
+  // off, the tube added once more (unless transparency is off) while it writes its depth.
+  // Leaves blending off and face culling on.
+  void drawDepth(const Matrix4& cameraMatrix, const Matrix4& projectionMatrix);
   // Moves the light pulse and turns the texture; once per frame while visible.
   void update();
   // Loads textureFile (or the default tunnel texture) once in the tunnel's life.
   void loadTexture();
 
   std::string name;
-  Vector3 endPosition;
-  Vector3 endDirection;
-  Vector3 endHalfAxisX;
-  Vector3 endHalfAxisY;
-  Vector3 startHalfAxisX;
-  Vector3 startHalfAxisY;
-  Vector3 startPosition;
-  Vector3 startDirection;
-  Matrix4 startFrame;
+  // Everything built from the course: the render arrays (the copies drawn from in the
+  // client-array mode) and the start and end data that place the ship and the gates.
+  TunnelGeometry geometry;
 
-  // Physics: the wall and the four gates, each a triangle mesh with its shape and a
-  // static body (whose motion state it owns). All null until built.
-  btBvhTriangleMeshShape* wallShape = nullptr;
-  btRigidBody* wallBody = nullptr;
-  btTriangleMesh* wallMesh = nullptr;
-  btBvhTriangleMeshShape* endOuterGateShape = nullptr;
-  btBvhTriangleMeshShape* endInnerGateShape = nullptr;
-  btRigidBody* endOuterGateBody = nullptr;
-  btRigidBody* endInnerGateBody = nullptr;
-  btTriangleMesh* endOuterGateMesh = nullptr;
-  btTriangleMesh* endInnerGateMesh = nullptr;
-  btBvhTriangleMeshShape* startInnerGateShape = nullptr;
-  btBvhTriangleMeshShape* startOuterGateShape = nullptr;
-  btRigidBody* startInnerGateBody = nullptr;
-  btRigidBody* startOuterGateBody = nullptr;
-  btTriangleMesh* startInnerGateMesh = nullptr;
-  btTriangleMesh* startOuterGateMesh = nullptr;
-
-  // Gate touches, kept by the race step: "now" for the current step, "before" for the previous one.
-  bool endOuterTouched = false;
-  bool endInnerTouched = false;
-  bool endOuterTouchedBefore = false;
-  bool endInnerTouchedBefore = false;
-  bool startInnerTouched = false;
-  bool startOuterTouched = false;
-  bool startInnerTouchedBefore = false;
-  bool startOuterTouchedBefore = false;
+  // Physics: the wall the ship scrapes along and the gates at both ends, built from
+  // the geometry; all empty until then.
+  TunnelBody wall;
+  TunnelGate endOuterGate;    // at the end and beyond it
+  TunnelGate endInnerGate;    // inside the tube, before the end
+  TunnelGate startInnerGate;  // at the start and inside the tube
+  TunnelGate startOuterGate;  // before the start, outside the tube
 
   bool loaded = false;  // the render data exist
   GLuint program = 0;   // the stream shader, set by the race setup
@@ -117,26 +92,12 @@ class StreamTunnel : public DrawableObject {
   GLuint netColorsBuffer = 0;
   GLuint netLengthsBuffer = 0;
   GLuint surfaceLengthsBuffer = 0;
-  int netVertexCount = 0;
-  int surfaceVertexCount = 0;
-  // CPU copies of the eight arrays, drawn from in the client-array mode; all eight
-  // live in arrayBlock.
-  ArrayBlock arrayBlock;
-  FloatArray netVertices;
-  FloatArray netInnerVertices;
-  FloatArray netOuterVertices;
-  FloatArray surfaceVertices;
-  FloatArray surfaceTexCoords;
-  FloatArray netColors;
-  FloatArray netLengths;
-  FloatArray surfaceLengths;
-
   int texture = -1;
   LineList lineList;  // debug lines of the course and its frames
 
  private:
-  void upload(TunnelGeometry& geometry);
-  void createPhysics(const TunnelGeometry& geometry);
+  void upload();
+  void createPhysics();
   void drawNet(bool glowPass);
   void drawSurface();
 };

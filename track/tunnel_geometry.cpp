@@ -220,6 +220,14 @@ ArrayBlock::ArrayBlock(std::size_t floats) {
 
 void ArrayBlock::Free::operator()(float* values) const { std::free(values); }
 
+void TunnelGeometry::freeArrays() {
+  for (FloatArray* array : {&netVertices, &netInnerVertices, &netOuterVertices, &surfaceVertices, &surfaceTexCoords,
+                            &netColors, &netLengths, &surfaceLengths}) {
+    *array = FloatArray();
+  }
+  block.reset();
+}
+
 std::vector<RefPoint> cutCorners(const std::vector<RefPoint>& points) {
   std::vector<RefPoint> cut;
   if (points.size() < 2) return cut;

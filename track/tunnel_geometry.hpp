@@ -75,6 +75,9 @@ struct TunnelGeometry {
   Vector3 startPosition, startDirection, startHalfAxisX, startHalfAxisY;
   Matrix4 startFrame;  // rotation of the moving frame at the first meshed point
   Vector3 endPosition, endDirection, endHalfAxisX, endHalfAxisY;
+
+  // Frees the eight arrays and empties them; the wall and the start and end data stay.
+  void freeArrays();
 };
 
 // One pass of Chaikin corner cutting over all five fields: each consecutive pair

@@ -97,7 +97,7 @@ platform::TestBackend* Race::clock = nullptr;
 TEST_F(Race, ShipStartsBeforeTheFirstTunnelFacingTheCourseAndTheCountdownRunsSixSeconds) {
   startRace(0);
   ASSERT_TRUE(race->ship);
-  const StreamTunnel& first = *race->level->tunnels.front();
+  const TunnelGeometry& first = race->level->tunnels.front()->geometry;
   const btVector3 p = shipPosition();
   EXPECT_NEAR(p.x(), first.startPosition.x - 5 * first.startDirection.x, 1e-3);
   EXPECT_NEAR(p.y(), first.startPosition.y - 5 * first.startDirection.y, 1e-3);
@@ -162,7 +162,7 @@ TEST_F(Race, BackingOutOfTheStartGatesSwitchesTheThrustOff) {
     step();
   }
   EXPECT_FALSE(race->ship->engineOn);
-  EXPECT_LT(shipPosition().z(), race->level->tunnels.front()->startPosition.z);
+  EXPECT_LT(shipPosition().z(), race->level->tunnels.front()->geometry.startPosition.z);
 }
 
 // A slow machine's frames: at 25 units per second a 1/10 s frame moves the ship 2.5
@@ -191,7 +191,7 @@ TEST_F(Race, LongFramesStillSwitchTheThrustAtEveryMouth) {
 TEST_F(Race, ATiltedStartGateLetsGoOnceTheShipHasPassedIt) {
   startRace(2);
   toRacing();
-  const StreamTunnel& tube = *race->level->tunnels.front();
+  const TunnelGeometry& tube = race->level->tunnels.front()->geometry;
   const btVector3 start(tube.startPosition.x, tube.startPosition.y, tube.startPosition.z);
   const btVector3 along = btVector3(1, 1, 1).normalized();
   int insideFrames = 0, offInside = 0;

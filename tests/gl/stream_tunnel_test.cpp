@@ -204,18 +204,19 @@ TEST_F(StreamTunnelGL, TextureFiltersFollowTheDebugModes) {
 TEST_F(StreamTunnelGL, WallAndGatesAreStaticBodiesInTheWorld) {
   btDiscreteDynamicsWorld* world = physics.physicsWorld;
   EXPECT_EQ(world->getNumCollisionObjects(), 5);
-  ASSERT_NE(tunnel->wallBody, nullptr);
-  EXPECT_EQ(tunnel->wallBody->getFriction(), 0.0f);
-  EXPECT_FALSE(tunnel->wallBody->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  EXPECT_EQ(tunnel->wallBody->getCollisionShape(), tunnel->wallShape);
-  EXPECT_EQ(tunnel->wallShape->getMeshInterface(), tunnel->wallMesh);
+  const btRigidBody* wall = tunnel->wall.rigidBody();
+  ASSERT_NE(wall, nullptr);
+  EXPECT_EQ(wall->getFriction(), 0.0f);
+  EXPECT_FALSE(wall->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  EXPECT_EQ(wall->getCollisionShape(), tunnel->wall.shape());
+  EXPECT_EQ(tunnel->wall.shape()->getMeshInterface(), tunnel->wall.mesh());
   const struct {
     btRigidBody* body;
     float nearZ, farZ;
-  } gates[] = {{tunnel->endOuterGateBody, -100, -102},
-               {tunnel->endInnerGateBody, -98, -96},
-               {tunnel->startInnerGateBody, -10, -12},
-               {tunnel->startOuterGateBody, -8, -6}};
+  } gates[] = {{tunnel->endOuterGate.rigidBody(), -100, -102},
+               {tunnel->endInnerGate.rigidBody(), -98, -96},
+               {tunnel->startInnerGate.rigidBody(), -10, -12},
+               {tunnel->startOuterGate.rigidBody(), -8, -6}};
   for (const auto& gate : gates) {
     ASSERT_NE(gate.body, nullptr);
     EXPECT_TRUE(gate.body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -231,7 +232,7 @@ TEST_F(StreamTunnelGL, WallAndGatesAreStaticBodiesInTheWorld) {
   }
   // The wall starts at ring 1 and ends at the last odd ring (ring 9 of 10).
   btVector3 low, high;
-  tunnel->wallBody->getAabb(low, high);
+  wall->getAabb(low, high);
   EXPECT_NEAR(high.z(), -10, 0.1);
   EXPECT_NEAR(low.z(), -90, 0.1);
 }
@@ -246,7 +247,8 @@ TEST_F(StreamTunnelGL, ShipPassesThroughAGateButTheContactIsReported) {
   bool touched = false;
   for (int i = 0; i < physics.dispatcher->getNumManifolds(); ++i) {
     const btPersistentManifold* m = physics.dispatcher->getManifoldByIndexInternal(i);
-    const bool withGate = m->getBody0() == tunnel->endOuterGateBody || m->getBody1() == tunnel->endOuterGateBody;
+    const btRigidBody* gate = tunnel->endOuterGate.rigidBody();
+    const bool withGate = m->getBody0() == gate || m->getBody1() == gate;
     touched = touched || (withGate && m->getNumContacts() > 0);
   }
   EXPECT_TRUE(touched);
@@ -265,17 +267,17 @@ TEST_F(StreamTunnelGL, RebuildDuringARaceReplacesTheBodiesInTheLiveWorld) {
   EXPECT_EQ(tunnel->lineList.positions.size(), lines + 14 + 10 * 20) << "a second set of debug lines";
   tunnel->releasePhysics();
   EXPECT_EQ(physics.physicsWorld->getNumCollisionObjects(), 0);
-  EXPECT_EQ(tunnel->wallBody, nullptr);
-  EXPECT_EQ(tunnel->startOuterGateMesh, nullptr);
+  EXPECT_EQ(tunnel->wall.rigidBody(), nullptr);
+  EXPECT_EQ(tunnel->startOuterGate.mesh(), nullptr);
 }
 
 TEST_F(StreamTunnelGL, ReleaseAfterTheWorldIsGoneOnlyDeletes) {
   physics.deleteWorld();
   tunnel->releasePhysics();
-  EXPECT_EQ(tunnel->endInnerGateBody, nullptr);
+  EXPECT_EQ(tunnel->endInnerGate.rigidBody(), nullptr);
   tunnel->releaseBuffers();
   EXPECT_FALSE(tunnel->loaded);
-  EXPECT_TRUE(tunnel->surfaceVertices.empty());
+  EXPECT_TRUE(tunnel->geometry.surfaceVertices.empty());
   EXPECT_FALSE(glIsBuffer(tunnel->netVerticesBuffer));
   // A released tunnel draws nothing.
   EXPECT_EQ(count(render(false)).surface, 0);
@@ -299,20 +301,14 @@ TEST_F(StreamTunnelGL, DefaultTextureIsLoadedOnceWhenTheHeaderNamesNone) {
 
 }  // namespace
 
-// The scene pass's depth pass as it draws it: additive, face culling off, depth test on.
+// The scene pass's depth pass (depth test on): additive, face culling off.
 // Its shader adds a colour of zero, so the colour must stay exactly as the main pass left
 // it, and the depth must be what the same draw lays down with transparency off.
 TEST_F(StreamTunnelGL, DepthPassLeavesTheColourAndWritesTheTubesDepth) {
   auto depthPass = [&](std::vector<unsigned char>& colour, std::vector<float>& depth) {
     render(false);
     glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    if (!debugSwitches.transparencyOff) {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_ONE, GL_ONE);
-    }
-    tunnel->draw(false, true);
-    glDisable(GL_BLEND);
+    tunnel->drawDepth(camera, projection);
     glDisable(GL_DEPTH_TEST);
     glFinish();
     colour.assign(WIDTH * HEIGHT * 4, 0);
@@ -320,8 +316,6 @@ TEST_F(StreamTunnelGL, DepthPassLeavesTheColourAndWritesTheTubesDepth) {
     glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, colour.data());
     glReadPixels(0, 0, WIDTH, HEIGHT, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
   };
-  tunnel->camera = camera;
-  tunnel->projection = projection;
   const std::vector<unsigned char> mainPass = render(false);
   std::vector<unsigned char> colour;
   std::vector<float> depth;
@@ -329,6 +323,8 @@ TEST_F(StreamTunnelGL, DepthPassLeavesTheColourAndWritesTheTubesDepth) {
   GLboolean writes[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
   glGetBooleanv(GL_COLOR_WRITEMASK, writes);
   EXPECT_TRUE(writes[0] && writes[1] && writes[2] && writes[3]) << "colour writes are on again";
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
 
   debugSwitches.transparencyOff = true;
   std::vector<unsigned char> opaqueColour;

@@ -62,7 +62,7 @@ TEST_F(TunnelCulling, TunnelsOutOfViewAreSkippedAndThePictureStaysTheSame) {
     int outOfView = 0;
     for (StreamTunnel* tunnel : race->level->tunnels) {
       btVector3 min, max;
-      tunnel->wallBody->getAabb(min, max);
+      tunnel->wall.rigidBody()->getAabb(min, max);
       outOfView += race->viewFrustum->isBoxVisible(min.x(), min.y(), min.z(), max.x(), max.y(), max.z()) ? 0 : 1;
     }
     EXPECT_EQ(outOfView, 2) << "the tubes aside and behind are out of view";

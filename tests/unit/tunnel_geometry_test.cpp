@@ -325,7 +325,7 @@ TEST(StreamTunnel, FewerThanFiveReferencePointsAreRefusedByName) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "StreamTunnel::LoadBO(): error at loading Kurz require min 5 referenc points!\n");
   EXPECT_FALSE(tunnel.loaded);
-  EXPECT_EQ(tunnel.wallBody, nullptr);
+  EXPECT_EQ(tunnel.wall.rigidBody(), nullptr);
   EXPECT_EQ(tunnel.refPoints.size(), 4u);
 }
 
