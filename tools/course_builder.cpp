@@ -10,8 +10,15 @@ namespace {
 
 const float DEG = 3.14159265f / 180;
 const float END_SEGMENT = 4;  // length of the first and last segment of a tube
+const char* const POINT_LINE = "T: %.2f %.2f %.2f %.2f %.2f\n";
 
-Vec3 rotateAbout(Vec3 v, Vec3 axis, float angle) {
+std::string pointLine(const CoursePoint& p) {
+  char line[200];
+  std::snprintf(line, sizeof line, POINT_LINE, p.p.x, p.p.y, p.p.z, p.a, p.b);
+  return line;
+}
+
+Vector3 rotateAbout(Vector3 v, Vector3 axis, float angle) {
   // Rodrigues' rotation.
   float c = std::cos(angle), s = std::sin(angle);
   return v * c + cross(axis, v) * s + axis * (dot(axis, v) * (1 - c));
@@ -28,7 +35,7 @@ void CourseBuilder::emit(float a, float b) {
 void CourseBuilder::turn(float yaw, float pitch) {
   if (yaw != 0) fwd_ = normalise(rotateAbout(fwd_, up_, yaw));
   if (pitch != 0) {
-    Vec3 side = normalise(cross(up_, fwd_));
+    Vector3 side = normalise(cross(up_, fwd_));
     // Climbing turns the heading towards up: a rotation about -side.
     fwd_ = normalise(rotateAbout(fwd_, side * -1, pitch));
     up_ = normalise(rotateAbout(up_, side * -1, pitch));
@@ -61,7 +68,7 @@ void CourseBuilder::bend(float length, float yawDegrees, float pitchDegrees, flo
 }
 
 void CourseBuilder::corkscrew(float length, float turns, float radius, bool clockwise, float a, float b) {
-  const Vec3 start = pos_, axis = fwd_, v = up_, u = normalise(cross(up_, fwd_));
+  const Vector3 start = pos_, axis = fwd_, v = up_, u = normalise(cross(up_, fwd_));
   float helixLength = std::sqrt(length * length + std::pow(2 * 3.14159265f * radius * turns, 2.0f));
   // Finer steps than elsewhere: corner cutting would otherwise shrink the coil into a tighter one.
   int n = std::max(4, static_cast<int>(std::ceil(helixLength / std::min(step_, 10.0f))));
@@ -74,7 +81,7 @@ void CourseBuilder::corkscrew(float length, float turns, float radius, bool cloc
     float angle = (clockwise ? -1.0f : 1.0f) * 2 * 3.14159265f * turns * t;
     // Starts at the bottom of the circle, so the course first swings sideways.
     float cx = std::sin(angle), cy = 1 - std::cos(angle);
-    Vec3 next = start + axis * (length * t) + (u * cx + v * (-cy)) * (radius * grow);
+    Vector3 next = start + axis * (length * t) + (u * cx + v * (-cy)) * (radius * grow);
     pos_ = next;
     emit(a0 + (a - a0) * t, b0 + (b - b0) * t);
   }
@@ -89,7 +96,7 @@ void CourseBuilder::endTube() {
 }
 
 void CourseBuilder::gap(float length, float side, float up, float yawDegrees, float pitchDegrees) {
-  Vec3 s = normalise(cross(up_, fwd_));
+  Vector3 s = normalise(cross(up_, fwd_));
   pos_ = pos_ + fwd_ * length + s * side + up_ * up;
   turn(yawDegrees * DEG, pitchDegrees * DEG);
 }
@@ -99,12 +106,12 @@ void CourseBuilder::roll(float degrees) { up_ = normalise(rotateAbout(up_, fwd_,
 void CourseBuilder::healthBox(float forward) { objects_.push_back({'H', pos_ + fwd_ * forward, 0, ""}); }
 
 void CourseBuilder::obstacle(const std::string& model, float r, float side, float up, float forward) {
-  Vec3 s = normalise(cross(up_, fwd_));
+  Vector3 s = normalise(cross(up_, fwd_));
   objects_.push_back({'O', pos_ + s * side + up_ * up + fwd_ * forward, r, model});
 }
 
 void CourseBuilder::sun(float r, float side, float up, float forward) {
-  Vec3 s = normalise(cross(up_, fwd_));
+  Vector3 s = normalise(cross(up_, fwd_));
   objects_.push_back({'L', pos_ + s * side + up_ * up + fwd_ * forward, r, ""});
 }
 
@@ -133,10 +140,7 @@ std::string CourseBuilder::levelText(const std::string& title, const std::string
     std::snprintf(line, sizeof line, "TUNNEL %d %s %.2f data\\%s %s\n", t.header.passes, t.header.colour.c_str(),
                   t.header.luminance, t.header.texture.c_str(), t.header.name.c_str());
     out += line;
-    for (const CoursePoint& p : t.points) {
-      std::snprintf(line, sizeof line, "T: %.2f %.2f %.2f %.2f %.2f\n", p.p.x, p.p.y, p.p.z, p.a, p.b);
-      out += line;
-    }
+    for (const CoursePoint& p : t.points) out += pointLine(p);
   }
   for (const PlacedObject& o : objects_) {
     if (o.kind == 'O') {
@@ -148,4 +152,14 @@ std::string CourseBuilder::levelText(const std::string& title, const std::string
     }
   }
   return out;
+}
+
+std::vector<RefPoint> CourseBuilder::pointsAsWritten(const Tube& tube) {
+  std::vector<RefPoint> points;
+  for (const CoursePoint& p : tube.points) {
+    RefPoint r;
+    std::sscanf(pointLine(p).c_str(), "T: %f %f %f %f %f", &r.x, &r.y, &r.z, &r.a, &r.b);
+    points.push_back(r);
+  }
+  return points;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/mesh.hpp"
+#include "track/level.hpp"
 
 struct TubeHeader {
   int passes = 2;            // corner-cutting passes
@@ -17,13 +18,13 @@ struct TubeHeader {
 };
 
 struct CoursePoint {
-  Vec3 p;
+  Vector3 p;
   float a, b;
 };
 
 struct PlacedObject {
   char kind;  // 'O' obstacle, 'H' health box, 'L' sun
-  Vec3 p;
+  Vector3 p;
   float r = 0;
   std::string model;  // obstacles only, file name inside data
 };
@@ -51,8 +52,8 @@ class CourseBuilder {
   void sun(float r, float side, float up, float forward = 0);
   void music(float gain, const std::string& file);
 
-  Vec3 position() const { return pos_; }
-  Vec3 heading() const { return fwd_; }
+  Vector3 position() const { return pos_; }
+  Vector3 heading() const { return fwd_; }
 
   // Level file text; `notes` goes into a comment block at the top.
   std::string levelText(const std::string& title, const std::string& notes) const;
@@ -62,6 +63,8 @@ class CourseBuilder {
     std::vector<CoursePoint> points;
   };
   const std::vector<Tube>& tubes() const { return tubes_; }
+  // A tube's points as the game reads them from the level text (rounded as written).
+  static std::vector<RefPoint> pointsAsWritten(const Tube& tube);
   const std::vector<PlacedObject>& objects() const { return objects_; }
 
  private:
@@ -69,7 +72,7 @@ class CourseBuilder {
   void turn(float yawRadians, float pitchRadians);
 
   float step_;
-  Vec3 pos_{0, 0, 0}, fwd_{0, 0, 1}, up_{0, 1, 0};
+  Vector3 pos_{0, 0, 0}, fwd_{0, 0, 1}, up_{0, 1, 0};
   float a_ = 5, b_ = 5;
   bool inTube_ = false;
   std::vector<Tube> tubes_;

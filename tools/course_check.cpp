@@ -1,9 +1,11 @@
-// Measures a laid-out course the way the game will build it and checks the rules
+// Measures a laid-out course with the game's own tunnel geometry and checks the rules
 // that keep a level finishable with the ship's forces.
 #include "tools/course_check.hpp"
 
 #include <cmath>
 #include <cstdio>
+
+#include "track/tunnel_geometry.hpp"
 
 namespace {
 
@@ -15,8 +17,10 @@ std::string fmt(const char* f, double a, double b = 0, double c = 0) {
   return buf;
 }
 
-float distanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
-  Vec3 d = b - a;
+Vector3 position(const RefPoint& p) { return {p.x, p.y, p.z}; }
+
+float distanceToSegment(Vector3 p, Vector3 a, Vector3 b) {
+  Vector3 d = b - a;
   float t = dot(p - a, d) / std::max(1e-6f, dot(d, d));
   t = std::max(0.0f, std::min(1.0f, t));
   return length(p - (a + d * t));
@@ -24,30 +28,14 @@ float distanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
 
 }  // namespace
 
-std::vector<CoursePoint> cutCorners(const std::vector<CoursePoint>& points, int passes) {
-  std::vector<CoursePoint> cur = points;
-  for (int p = 0; p < passes; ++p) {
-    std::vector<CoursePoint> next;
-    for (std::size_t i = 0; i + 1 < cur.size(); ++i) {
-      const CoursePoint &q = cur[i], &r = cur[i + 1];
-      auto at = [&](float f) {
-        return CoursePoint{q.p + (r.p - q.p) * f, q.a + (r.a - q.a) * f, q.b + (r.b - q.b) * f};
-      };
-      next.push_back(at(0.25f));
-      next.push_back(at(0.75f));
-    }
-    cur.swap(next);
-  }
-  return cur;
-}
-
 CourseReport checkCourse(const CourseBuilder& course, float maxGap, float minRadius) {
   CourseReport report;
   for (const CourseBuilder::Tube& tube : course.tubes()) {
     TubeMeasure m;
     m.name = tube.header.name;
     if (tube.points.size() < 5) report.faults.push_back(m.name + ": fewer than 5 reference points");
-    m.smoothed = cutCorners(tube.points, tube.header.passes);
+    m.smoothed = CourseBuilder::pointsAsWritten(tube);
+    for (int pass = 0; pass < tube.header.passes; ++pass) m.smoothed = cutCorners(m.smoothed);
     const auto& s = m.smoothed;
     std::size_t n = s.size();
     if (n < 4) {
@@ -55,16 +43,22 @@ CourseReport checkCourse(const CourseBuilder& course, float maxGap, float minRad
       report.tubes.push_back(m);
       continue;
     }
-    // The game meshes points 1 to n - 2 and takes central differences as tangents.
-    m.startPoint = s[1].p;
-    m.startDirection = normalise(s[2].p - s[0].p);
-    m.endPoint = s[n - 2].p;
-    m.endDirection = normalise(s[n - 1].p - s[n - 3].p);
+    TunnelGeometry built;
+    std::string problem;
+    if (!buildTunnelGeometry(s, {1, 1, 1, 1}, built, nullptr, problem)) {
+      report.faults.push_back(m.name + ": cannot be built: " + problem);
+      report.tubes.push_back(m);
+      continue;
+    }
+    m.startPoint = built.startPosition;
+    m.startDirection = built.startDirection;
+    m.endPoint = built.endPosition;
+    m.endDirection = built.endDirection;
     for (std::size_t i = 1; i + 1 < n; ++i) {
-      if (i >= 2) m.length += length(s[i].p - s[i - 1].p);
+      if (i >= 2) m.length += length(position(s[i]) - position(s[i - 1]));
       m.narrowest = std::min(m.narrowest, std::min(s[i].a, s[i].b));
       // Radius of the circle through three neighbouring points.
-      Vec3 a = s[i - 1].p, b = s[i].p, c = s[i + 1].p;
+      Vector3 a = position(s[i - 1]), b = position(s[i]), c = position(s[i + 1]);
       float ab = length(b - a), bc = length(c - b), ca = length(a - c);
       float area2 = length(cross(b - a, c - a));
       if (area2 > 1e-6f) m.tightestRadius = std::min(m.tightestRadius, ab * bc * ca / (2 * area2));
@@ -97,7 +91,7 @@ CourseReport checkCourse(const CourseBuilder& course, float maxGap, float minRad
       const auto &A = report.tubes[i].smoothed, &B = report.tubes[j].smoothed;
       for (std::size_t p = 1; p + 1 < A.size(); ++p)
         for (std::size_t q = 1; q + 2 < B.size(); ++q) {
-          float d = distanceToSegment(A[p].p, B[q].p, B[q + 1].p);
+          float d = distanceToSegment(position(A[p]), position(B[q]), position(B[q + 1]));
           float clearance = std::max(A[p].a, A[p].b) + std::max(B[q].a, B[q].b);
           bool neighbours = j == i + 1 && p + 1 >= A.size() - 3 && q <= 2;
           if (!neighbours && d < clearance) {
@@ -112,7 +106,7 @@ CourseReport checkCourse(const CourseBuilder& course, float maxGap, float minRad
     for (const TubeMeasure& t : report.tubes) {
       const auto& s = t.smoothed;
       for (std::size_t p = 1; p + 2 < s.size(); ++p) {
-        float d = distanceToSegment(o.p, s[p].p, s[p + 1].p);
+        float d = distanceToSegment(o.p, position(s[p]), position(s[p + 1]));
         float tube = std::max(s[p].a, s[p].b);
         if (o.kind == 'L' && d < o.r + tube + 6) {
           report.faults.push_back(fmt("sun at (%.0f %.0f %.0f)", o.p.x, o.p.y, o.p.z) + " is too close to " + t.name);

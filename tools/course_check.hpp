@@ -1,5 +1,6 @@
-// Measures a laid-out course the way the game will build it (corner cutting, first
-// and last meshed points) and checks the rules that keep a level finishable.
+// Measures a laid-out course the way the game builds it, with the game's own tunnel
+// geometry (corner cutting, first and last meshed points, start and end directions),
+// and checks the rules that keep a level finishable.
 #pragma once
 
 #include <string>
@@ -9,12 +10,13 @@
 
 struct TubeMeasure {
   std::string name;
-  std::vector<CoursePoint> smoothed;  // after corner cutting
-  float length = 0;                   // from the first to the last meshed point
-  float tightestRadius = 1e9f;        // smallest radius of curvature along the meshed course
-  float narrowest = 1e9f;             // smallest half-axis
-  float startYawDegrees = 0;          // heading at the start, measured from +Z in the horizontal plane
-  Vec3 startPoint, startDirection, endPoint, endDirection;
+  std::vector<RefPoint> smoothed;  // as the level file holds it, after corner cutting
+  float length = 0;                // from the first to the last meshed point
+  float tightestRadius = 1e9f;     // smallest radius of curvature along the meshed course
+  float narrowest = 1e9f;          // smallest half-axis
+  float startYawDegrees = 0;       // heading at the start, measured from +Z in the horizontal plane
+  // The first and last meshed points and the tangents there, where the gates stand.
+  Vector3 startPoint, startDirection, endPoint, endDirection;
 };
 
 struct CourseReport {
@@ -23,10 +25,6 @@ struct CourseReport {
   std::vector<std::string> faults;
   float totalLength = 0;
 };
-
-// Chaikin corner cutting exactly as the game does it: every pass keeps the points at a
-// quarter and three quarters of each segment, dropping the old end points.
-std::vector<CoursePoint> cutCorners(const std::vector<CoursePoint>& points, int passes);
 
 // Measures the course and lists every broken rule: a gap longer than `maxGap`, a bend
 // tighter than `minRadius`, a tube narrower than the ship allows, a tube start heading

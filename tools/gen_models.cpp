@@ -17,8 +17,8 @@ namespace {
 const float PI = 3.14159265f;
 
 // A flat polygon whose front faces `outward`: the corner order is reversed when needed.
-void addOrientedPolygon(MeshPart& m, std::vector<Vec3> corners, std::vector<UV> uvs, Vec3 outward) {
-  Vec3 n{0, 0, 0};
+void addOrientedPolygon(MeshPart& m, std::vector<Vector3> corners, std::vector<UV> uvs, Vector3 outward) {
+  Vector3 n{0, 0, 0};
   for (std::size_t i = 1; i + 1 < corners.size(); ++i) n = n + cross(corners[i] - corners[0], corners[i + 1] - corners[0]);
   if (dot(n, outward) < 0) {
     std::reverse(corners.begin(), corners.end());
@@ -28,7 +28,7 @@ void addOrientedPolygon(MeshPart& m, std::vector<Vec3> corners, std::vector<UV> 
 }
 
 // Top-view mapping of the hull texture: x in -1..1 across, z from the nose (-1.8) back.
-UV hullUV(Vec3 p) { return {p.x / 2.0f + 0.5f, (p.z + 1.8f) / 3.2f}; }
+UV hullUV(Vector3 p) { return {p.x / 2.0f + 0.5f, (p.z + 1.8f) / 3.2f}; }
 
 struct Station {
   float z, w, h;
@@ -48,51 +48,51 @@ MeshPart shipHull() {
   const float shape[8][2] = {{1, 0.05f}, {0.62f, 0.72f}, {0, 1}, {-0.62f, 0.72f},
                              {-1, 0.05f}, {-0.66f, -0.55f}, {0, -0.68f}, {0.66f, -0.55f}};
   auto ring = [&](const Station& s) {
-    std::vector<Vec3> r;
+    std::vector<Vector3> r;
     for (const auto& c : shape) r.push_back({c[0] * s.w, c[1] * s.h, s.z});
     return r;
   };
-  const Vec3 nose{0, 0.02f, -1.75f};
-  std::vector<Vec3> first = ring(stations[0]);
+  const Vector3 nose{0, 0.02f, -1.75f};
+  std::vector<Vector3> first = ring(stations[0]);
   for (int i = 0; i < 8; ++i) {
-    Vec3 a = first[i], b = first[(i + 1) % 8];
-    addOrientedPolygon(m, {nose, b, a}, {hullUV(nose), hullUV(b), hullUV(a)}, (a + b) * 0.5f - Vec3{0, 0, -1.5f});
+    Vector3 a = first[i], b = first[(i + 1) % 8];
+    addOrientedPolygon(m, {nose, b, a}, {hullUV(nose), hullUV(b), hullUV(a)}, (a + b) * 0.5f - Vector3{0, 0, -1.5f});
   }
   for (std::size_t k = 0; k + 1 < stations.size(); ++k) {
-    std::vector<Vec3> r0 = ring(stations[k]), r1 = ring(stations[k + 1]);
+    std::vector<Vector3> r0 = ring(stations[k]), r1 = ring(stations[k + 1]);
     for (int i = 0; i < 8; ++i) {
       int j = (i + 1) % 8;
-      Vec3 centre{0, 0, (stations[k].z + stations[k + 1].z) * 0.5f};
-      Vec3 mid = (r0[i] + r0[j] + r1[i] + r1[j]) * 0.25f;
+      Vector3 centre{0, 0, (stations[k].z + stations[k + 1].z) * 0.5f};
+      Vector3 mid = (r0[i] + r0[j] + r1[i] + r1[j]) * 0.25f;
       addOrientedPolygon(m, {r0[i], r0[j], r1[j], r1[i]}, {hullUV(r0[i]), hullUV(r0[j]), hullUV(r1[j]), hullUV(r1[i])},
                          mid - centre);
     }
   }
-  std::vector<Vec3> back = ring(stations.back());
+  std::vector<Vector3> back = ring(stations.back());
   std::vector<UV> backUV;
-  for (const Vec3& p : back) backUV.push_back(hullUV(p));
+  for (const Vector3& p : back) backUV.push_back(hullUV(p));
   addOrientedPolygon(m, back, backUV, {0, 0, 1});
 
   // Wings: thin plates from inside the hull out to the mounts, both sides.
   for (float side : {1.0f, -1.0f}) {
     const float top = 0.03f, bottom = -0.04f;
     std::vector<std::pair<float, float>> plan = {{0.40f, -0.55f}, {0.74f, 0.30f}, {0.74f, 0.95f}, {0.42f, 1.10f}};
-    std::vector<Vec3> up, down;
+    std::vector<Vector3> up, down;
     for (const auto& p : plan) {
       up.push_back({side * p.first, top, p.second});
       down.push_back({side * p.first, bottom, p.second});
     }
-    auto uvs = [&](const std::vector<Vec3>& pts) {
+    auto uvs = [&](const std::vector<Vector3>& pts) {
       std::vector<UV> r;
-      for (const Vec3& p : pts) r.push_back(hullUV(p));
+      for (const Vector3& p : pts) r.push_back(hullUV(p));
       return r;
     };
     addOrientedPolygon(m, up, uvs(up), {0, 1, 0});
     addOrientedPolygon(m, down, uvs(down), {0, -1, 0});
-    Vec3 centre{side * 0.58f, 0, 0.45f};
+    Vector3 centre{side * 0.58f, 0, 0.45f};
     for (int i = 0; i < 4; ++i) {
       int j = (i + 1) % 4;
-      std::vector<Vec3> q = {up[i], up[j], down[j], down[i]};
+      std::vector<Vector3> q = {up[i], up[j], down[j], down[i]};
       addOrientedPolygon(m, q, uvs(q), (up[i] + up[j]) * 0.5f - centre);
     }
   }
@@ -111,14 +111,14 @@ MeshPart canopy() {
 }
 
 // Box with flat faces, used for the engine mounts.
-void addBox(MeshPart& m, Vec3 lo, Vec3 hi) {
-  Vec3 c = (lo + hi) * 0.5f;
+void addBox(MeshPart& m, Vector3 lo, Vector3 hi) {
+  Vector3 c = (lo + hi) * 0.5f;
   auto uv = [](float a, float b) { return UV{a, b}; };
-  const Vec3 corner[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+  const Vector3 corner[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
                           {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
   const int faces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {3, 2, 6, 7}, {0, 3, 7, 4}, {1, 2, 6, 5}};
   for (const auto& f : faces) {
-    std::vector<Vec3> q = {corner[f[0]], corner[f[1]], corner[f[2]], corner[f[3]]};
+    std::vector<Vector3> q = {corner[f[0]], corner[f[1]], corner[f[2]], corner[f[3]]};
     addOrientedPolygon(m, q, {uv(0, 0), uv(1, 0), uv(1, 1), uv(0, 1)}, (q[0] + q[2]) * 0.5f - c);
   }
 }
@@ -164,7 +164,7 @@ std::vector<MeshPart> ship() {
 
 struct SkyFace {
   const char* name;
-  Vec3 forward, up;
+  Vector3 forward, up;
 };
 const SkyFace kSkyFaces[6] = {{"px", {1, 0, 0}, {0, 1, 0}},  {"nx", {-1, 0, 0}, {0, 1, 0}},
                               {"py", {0, 1, 0}, {0, 0, 1}},  {"ny", {0, -1, 0}, {0, 0, -1}},
@@ -186,10 +186,10 @@ std::vector<MeshPart> skybox() {
     m.material.specular = {1.0f, 0.78f, 0.5f};
     m.material.spec = 0.35f;
     m.material.hard = 60;
-    Vec3 right = cross(f.forward, f.up);
+    Vector3 right = cross(f.forward, f.up);
     auto corner = [&](float a, float b) { return (f.forward + right * a + f.up * b) * S; };
     auto uv = [&](float a, float b) { return UV{inset + (a + 1) * 0.5f * (1 - 2 * inset), inset + (1 - b) * 0.5f * (1 - 2 * inset)}; };
-    Vec3 n = f.forward * -1;
+    Vector3 n = f.forward * -1;
     int bl = m.addVertex(corner(-1, -1), n), br = m.addVertex(corner(1, -1), n), tr = m.addVertex(corner(1, 1), n),
         tl = m.addVertex(corner(-1, 1), n);
     // Counter-clockwise as seen from the centre of the cube.
@@ -233,11 +233,11 @@ std::vector<MeshPart> sun() {
 }
 
 // Icosphere subdivided `levels` times, as unit directions and triangles.
-void icosphere(int levels, std::vector<Vec3>& v, std::vector<std::array<int, 3>>& f) {
+void icosphere(int levels, std::vector<Vector3>& v, std::vector<std::array<int, 3>>& f) {
   const float t = (1 + std::sqrt(5.0f)) / 2;
   v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
        {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-  for (Vec3& p : v) p = normalise(p);
+  for (Vector3& p : v) p = normalise(p);
   f = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
        {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
        {3, 8, 9},  {4, 9, 5},  {2, 4, 11},  {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
@@ -263,7 +263,7 @@ void icosphere(int levels, std::vector<Vec3>& v, std::vector<std::array<int, 3>>
 }
 
 // Spherical texture coordinates of a unit direction, matching the sphere maps.
-UV sphereUV(Vec3 d) {
+UV sphereUV(Vector3 d) {
   float s = std::atan2(d.x, d.z) / (2 * PI);
   if (s < 0) s += 1;
   return {s, std::acos(std::max(-1.0f, std::min(1.0f, d.y))) / PI};
@@ -271,12 +271,12 @@ UV sphereUV(Vec3 d) {
 
 // Adds a displaced sphere with smooth normals; corners of triangles that straddle the
 // texture seam get s + 1 so the texture does not run backwards across the triangle.
-void addDisplacedSphere(MeshPart& m, const std::vector<Vec3>& dirs, const std::vector<float>& radius,
-                        const std::vector<std::array<int, 3>>& faces, Vec3 offset) {
-  std::vector<Vec3> pos(dirs.size()), nrm(dirs.size(), Vec3{0, 0, 0});
+void addDisplacedSphere(MeshPart& m, const std::vector<Vector3>& dirs, const std::vector<float>& radius,
+                        const std::vector<std::array<int, 3>>& faces, Vector3 offset) {
+  std::vector<Vector3> pos(dirs.size()), nrm(dirs.size(), Vector3{0, 0, 0});
   for (std::size_t i = 0; i < dirs.size(); ++i) pos[i] = dirs[i] * radius[i] + offset;
   for (const auto& f : faces) {
-    Vec3 n = cross(pos[f[1]] - pos[f[0]], pos[f[2]] - pos[f[0]]);
+    Vector3 n = cross(pos[f[1]] - pos[f[0]], pos[f[2]] - pos[f[0]]);
     for (int k = 0; k < 3; ++k) nrm[f[k]] = nrm[f[k]] + n;
   }
   int base = static_cast<int>(m.vertices.size());
@@ -295,22 +295,22 @@ std::vector<MeshPart> asteroid() {
   m.colorMap = "asteroid_rock.png";
   m.material.spec = 0.15f;
   m.material.hard = 20;
-  std::vector<Vec3> dirs;
+  std::vector<Vector3> dirs;
   std::vector<std::array<int, 3>> faces;
   icosphere(4, dirs, faces);
   // Lumpy, with a few craters; the mean radius is 1, matching the collision sphere.
-  std::vector<Vec3> craters;
+  std::vector<Vector3> craters;
   Random rnd(5);
   for (int i = 0; i < 7; ++i) {
-    Vec3 d{rnd.range(-1, 1), rnd.range(-1, 1), rnd.range(-1, 1)};
+    Vector3 d{rnd.range(-1, 1), rnd.range(-1, 1), rnd.range(-1, 1)};
     craters.push_back(normalise(d));
   }
   std::vector<float> radius(dirs.size());
   for (std::size_t i = 0; i < dirs.size(); ++i) {
-    const Vec3& d = dirs[i];
+    const Vector3& d = dirs[i];
     float r = 1.0f + 0.16f * fractalNoise(d.x * 1.3f, d.y * 1.3f, d.z * 1.3f, 5, 91) +
               0.05f * fractalNoise(d.x * 5, d.y * 5, d.z * 5, 3, 97);
-    for (const Vec3& c : craters) {
+    for (const Vector3& c : craters) {
       float a = std::acos(std::min(1.0f, dot(d, c)));
       if (a < 0.35f) r -= 0.08f * (1 - (a / 0.35f) * (a / 0.35f));
       else if (a < 0.45f) r += 0.02f * (1 - (a - 0.35f) / 0.1f);
@@ -336,22 +336,22 @@ std::vector<MeshPart> mine() {
   lights.material.diffuse = {1, 0.4f, 0.3f};
   lights.material.emit = 1.5f;
   lights.material.spec = 0;
-  std::vector<Vec3> dirs;
+  std::vector<Vector3> dirs;
   std::vector<std::array<int, 3>> faces;
   icosphere(0, dirs, faces);
-  for (const Vec3& d : dirs) {
+  for (const Vector3& d : dirs) {
     // A cone from inside the shell to radius 0.94, flat shaded.
-    Vec3 side = normalise(cross(d, std::fabs(d.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0}));
-    Vec3 other = cross(d, side);
-    Vec3 tip = d * 0.94f;
+    Vector3 side = normalise(cross(d, std::fabs(d.y) < 0.9f ? Vector3{0, 1, 0} : Vector3{1, 0, 0}));
+    Vector3 other = cross(d, side);
+    Vector3 tip = d * 0.94f;
     const int seg = 8;
     for (int k = 0; k < seg; ++k) {
       float a0 = 2 * PI * k / seg, a1 = 2 * PI * (k + 1) / seg;
-      Vec3 p0 = d * 0.55f + (side * std::cos(a0) + other * std::sin(a0)) * 0.09f;
-      Vec3 p1 = d * 0.55f + (side * std::cos(a1) + other * std::sin(a1)) * 0.09f;
+      Vector3 p0 = d * 0.55f + (side * std::cos(a0) + other * std::sin(a0)) * 0.09f;
+      Vector3 p1 = d * 0.55f + (side * std::cos(a1) + other * std::sin(a1)) * 0.09f;
       addOrientedPolygon(spikes, {p0, p1, tip}, {UV{0, 1}, UV{1, 1}, UV{0.5f, 0}}, (p0 + p1) * 0.5f - d * 0.6f);
     }
-    std::vector<Vec3> ld;
+    std::vector<Vector3> ld;
     std::vector<float> lr;
     std::vector<std::array<int, 3>> lf;
     icosphere(1, ld, lf);

@@ -5,39 +5,33 @@
 #include <cmath>
 #include <cstdio>
 
-Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-float length(Vec3 a) { return std::sqrt(dot(a, a)); }
-Vec3 normalise(Vec3 a) {
+Vector3 normalise(Vector3 a) {
   float l = length(a);
-  return l > 0 ? a * (1 / l) : Vec3{0, 1, 0};
+  return l > 0 ? a * (1 / l) : Vector3{0, 1, 0};
 }
 
 MeshPart::MeshPart(std::string n, std::string p) : name(std::move(n)), parent(std::move(p)) {}
 
-int MeshPart::addVertex(Vec3 p, Vec3 n) {
+int MeshPart::addVertex(Vector3 p, Vector3 n) {
   vertices.push_back({p, normalise(n)});
   return static_cast<int>(vertices.size()) - 1;
 }
 
 void MeshPart::addTriangle(int a, int b, int c, UV ta, UV tb, UV tc) { triangles.push_back({{a, b, c}, {ta, tb, tc}}); }
 
-void MeshPart::addFlatTriangle(Vec3 a, Vec3 b, Vec3 c, UV ta, UV tb, UV tc) {
-  Vec3 n = normalise(cross(b - a, c - a));
+void MeshPart::addFlatTriangle(Vector3 a, Vector3 b, Vector3 c, UV ta, UV tb, UV tc) {
+  Vector3 n = normalise(cross(b - a, c - a));
   int ia = addVertex(a, n), ib = addVertex(b, n), ic = addVertex(c, n);
   addTriangle(ia, ib, ic, ta, tb, tc);
 }
 
-void MeshPart::addFlatPolygon(const std::vector<Vec3>& corners, const std::vector<UV>& uvs) {
-  Vec3 n{0, 0, 0};
+void MeshPart::addFlatPolygon(const std::vector<Vector3>& corners, const std::vector<UV>& uvs) {
+  Vector3 n{0, 0, 0};
   for (std::size_t i = 1; i + 1 < corners.size(); ++i)
     n = n + cross(corners[i] - corners[0], corners[i + 1] - corners[0]);
   n = normalise(n);
   std::vector<int> idx;
-  for (const Vec3& c : corners) idx.push_back(addVertex(c, n));
+  for (const Vector3& c : corners) idx.push_back(addVertex(c, n));
   for (std::size_t i = 1; i + 1 < corners.size(); ++i) addTriangle(idx[0], idx[i], idx[i + 1], uvs[0], uvs[i], uvs[i + 1]);
 }
 
@@ -90,16 +84,16 @@ bool writeModelFile(const std::string& path, const std::vector<MeshPart>& parts)
   return ok;
 }
 
-void addEllipsoid(MeshPart& m, Vec3 c, Vec3 r, int segments, int rings, bool inward) {
+void addEllipsoid(MeshPart& m, Vector3 c, Vector3 r, int segments, int rings, bool inward) {
   const float PI = 3.14159265f;
   int base = static_cast<int>(m.vertices.size());
   for (int j = 0; j <= rings; ++j) {
     float v = float(j) / rings, theta = v * PI;
     for (int i = 0; i <= segments; ++i) {
       float u = float(i) / segments, phi = u * 2 * PI;
-      Vec3 d{std::sin(theta) * std::sin(phi), std::cos(theta), std::sin(theta) * std::cos(phi)};
-      Vec3 p{c.x + r.x * d.x, c.y + r.y * d.y, c.z + r.z * d.z};
-      Vec3 n{d.x / r.x, d.y / r.y, d.z / r.z};
+      Vector3 d{std::sin(theta) * std::sin(phi), std::cos(theta), std::sin(theta) * std::cos(phi)};
+      Vector3 p{c.x + r.x * d.x, c.y + r.y * d.y, c.z + r.z * d.z};
+      Vector3 n{d.x / r.x, d.y / r.y, d.z / r.z};
       m.addVertex(p, inward ? n * -1 : n);
     }
   }
@@ -140,9 +134,9 @@ void addLathe(MeshPart& m, const std::vector<std::pair<float, float>>& profile, 
     float dz = profile[b].first - profile[a].first, dr = profile[b].second - profile[a].second;
     for (int i = 0; i <= segments; ++i) {
       float phi = 2 * PI * i / segments;
-      Vec3 radial{std::cos(phi), std::sin(phi), 0};
-      Vec3 p{radial.x * profile[k].second, radial.y * profile[k].second, profile[k].first};
-      Vec3 nrm = radial * dz + Vec3{0, 0, -dr};
+      Vector3 radial{std::cos(phi), std::sin(phi), 0};
+      Vector3 p{radial.x * profile[k].second, radial.y * profile[k].second, profile[k].first};
+      Vector3 nrm = radial * dz + Vector3{0, 0, -dr};
       m.addVertex(p, nrm);
     }
   }
@@ -160,7 +154,7 @@ void addLathe(MeshPart& m, const std::vector<std::pair<float, float>>& profile, 
 
 void addDisc(MeshPart& m, float zPos, float radius, int segments, bool facingPlusZ) {
   const float PI = 3.14159265f;
-  Vec3 n{0, 0, facingPlusZ ? 1.0f : -1.0f};
+  Vector3 n{0, 0, facingPlusZ ? 1.0f : -1.0f};
   int centre = m.addVertex({0, 0, zPos}, n);
   int first = static_cast<int>(m.vertices.size());
   for (int i = 0; i <= segments; ++i) {

@@ -7,16 +7,10 @@
 #include <string>
 #include <vector>
 
-struct Vec3 {
-  float x = 0, y = 0, z = 0;
-};
-Vec3 operator+(Vec3 a, Vec3 b);
-Vec3 operator-(Vec3 a, Vec3 b);
-Vec3 operator*(Vec3 a, float s);
-float dot(Vec3 a, Vec3 b);
-Vec3 cross(Vec3 a, Vec3 b);
-float length(Vec3 a);
-Vec3 normalise(Vec3 a);
+#include "foundation/vector_math.hpp"
+
+// The unit vector along `a`; up (0, 1, 0) for the zero vector.
+Vector3 normalise(Vector3 a);
 
 struct UV {
   float s = 0, t = 0;
@@ -37,12 +31,12 @@ class MeshPart {
   MeshPart(std::string name, std::string parent = "none");
 
   std::string name, parent;
-  Vec3 location, rotation, scale{1, 1, 1};  // rotation in radians about X, Y, Z
+  Vector3 location, rotation, scale{1, 1, 1};  // rotation in radians about X, Y, Z
   MeshMaterial material;
   std::string colorMap, normalMap;  // file names inside data; normal map optional
 
   struct Vertex {
-    Vec3 p, n;
+    Vector3 p, n;
   };
   struct Triangle {
     int v[3];
@@ -51,12 +45,12 @@ class MeshPart {
   std::vector<Vertex> vertices;
   std::vector<Triangle> triangles;
 
-  int addVertex(Vec3 p, Vec3 n);
+  int addVertex(Vector3 p, Vector3 n);
   void addTriangle(int a, int b, int c, UV ta, UV tb, UV tc);
   // A flat-shaded triangle (own vertices, face normal), counter-clockwise seen from outside.
-  void addFlatTriangle(Vec3 a, Vec3 b, Vec3 c, UV ta, UV tb, UV tc);
+  void addFlatTriangle(Vector3 a, Vector3 b, Vector3 c, UV ta, UV tb, UV tc);
   // A flat-shaded convex polygon, fanned from its first corner.
-  void addFlatPolygon(const std::vector<Vec3>& corners, const std::vector<UV>& uvs);
+  void addFlatPolygon(const std::vector<Vector3>& corners, const std::vector<UV>& uvs);
   // Mirrors every vertex through the plane x = 0 (and flips the winding) into a new part.
   MeshPart mirroredX(const std::string& newName, const std::string& newParent) const;
 };
@@ -66,7 +60,7 @@ bool writeModelFile(const std::string& path, const std::vector<MeshPart>& parts)
 
 // Primitive builders (smooth normals, seams duplicated).
 // Sphere with radii (rx, ry, rz); u runs around Y, v from top (0) to bottom (1).
-void addEllipsoid(MeshPart& m, Vec3 centre, Vec3 radii, int segments, int rings, bool inward = false);
+void addEllipsoid(MeshPart& m, Vector3 centre, Vector3 radii, int segments, int rings, bool inward = false);
 // Surface of revolution about the Z axis: profile gives (z, radius) pairs, front to back.
 void addLathe(MeshPart& m, const std::vector<std::pair<float, float>>& profile, int segments, float vScale = 1);
 // A disc in the plane z = zPos facing +Z (or -Z), texture mapped to its bounding square.

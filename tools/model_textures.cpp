@@ -17,7 +17,7 @@ const float PI = 3.14159265f;
 Rgba shade(Rgba c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 // Direction shown by texel (s, t) of a sphere map: s around Y, t from top to bottom.
-Vec3 sphereDirection(float s, float t) {
+Vector3 sphereDirection(float s, float t) {
   float theta = t * PI, phi = s * 2 * PI;
   return {std::sin(theta) * std::sin(phi), std::cos(theta), std::sin(theta) * std::cos(phi)};
 }
@@ -92,7 +92,7 @@ Image shipHullNormals() {
     for (int px = 0; px < N; ++px) {
       float dx = h[py * N + std::min(N - 1, px + 1)] - h[py * N + std::max(0, px - 1)];
       float dy = h[std::min(N - 1, py + 1) * N + px] - h[std::max(0, py - 1) * N + px];
-      Vec3 n = normalise({-dx * strength, dy * strength, 1});
+      Vector3 n = normalise({-dx * strength, dy * strength, 1});
       img.at(px, py) = {n.x * 0.5f + 0.5f, n.y * 0.5f + 0.5f, n.z * 0.5f + 0.5f, 1};
     }
   return img;
@@ -138,7 +138,7 @@ Image canopy() {
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
       float s = (x + 0.5f) / W, t = (y + 0.5f) / H;
-      Vec3 d = sphereDirection(s, t);
+      Vector3 d = sphereDirection(s, t);
       // A cool glass tint, brighter towards the top, with a frame line across the middle.
       float k = 0.25f + 0.35f * std::max(0.0f, d.y);
       Rgba c{0.10f * k * 2, 0.35f * k * 2, 0.60f * k * 2, 1};
@@ -162,19 +162,19 @@ Image nozzleGlow() {
   return img;
 }
 
-Image skyFace(int size, Vec3 forward, Vec3 up) {
-  Vec3 right = cross(forward, up);
+Image skyFace(int size, Vector3 forward, Vector3 up) {
+  Vector3 right = cross(forward, up);
   Image img(size, size);
   // Texel i shows a = -1 + 2 i / (size - 1): edge texels of neighbouring faces
   // show the same directions, and the mesh samples exactly from centre to centre.
   for (int j = 0; j < size; ++j)
     for (int i = 0; i < size; ++i) {
       float a = -1 + 2.0f * i / (size - 1), b = 1 - 2.0f * j / (size - 1);
-      Vec3 d = forward + right * a + up * b;
+      Vector3 d = forward + right * a + up * b;
       img.at(i, j) = nebulaColour(d.x, d.y, d.z);
     }
   for (const Star& s : starCatalogue(60000, 7)) {
-    Vec3 d{s.x, s.y, s.z};
+    Vector3 d{s.x, s.y, s.z};
     float f = dot(d, forward);
     if (f <= 0) continue;
     float a = dot(d, right) / f, b = dot(d, up) / f;
@@ -220,7 +220,7 @@ Image sunSurface() {
   Image img(W, H);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
-      Vec3 d = sphereDirection((x + 0.5f) / W, (y + 0.5f) / H);
+      Vector3 d = sphereDirection((x + 0.5f) / W, (y + 0.5f) / H);
       float gran = fractalNoise(d.x * 6, d.y * 6, d.z * 6, 5, 51) * 0.5f + 0.5f;
       float spots = smoothstep(0.55f, 0.8f, fractalNoise(d.x * 2, d.y * 2, d.z * 2, 3, 57) * 0.5f + 0.5f);
       Rgba hot{1.0f, 0.97f, 0.85f, 1}, warm{1.0f, 0.72f, 0.30f, 1}, rim{0.95f, 0.45f, 0.12f, 1};
@@ -236,7 +236,7 @@ Image asteroidRock() {
   Image img(W, H);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
-      Vec3 d = sphereDirection((x + 0.5f) / W, (y + 0.5f) / H);
+      Vector3 d = sphereDirection((x + 0.5f) / W, (y + 0.5f) / H);
       float n = fractalNoise(d.x * 4, d.y * 4, d.z * 4, 6, 61) * 0.5f + 0.5f;
       float cracks = std::pow(ridgedNoise(d.x * 3 + 5, d.y * 3, d.z * 3, 4, 67), 6.0f);
       float dust = smoothstep(0.55f, 0.75f, fractalNoise(d.x * 1.5f, d.y * 1.5f, d.z * 1.5f, 3, 71) * 0.5f + 0.5f);
@@ -255,7 +255,7 @@ Image mineShell() {
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
       float s = (x + 0.5f) / W, t = (y + 0.5f) / H;
-      Vec3 d = sphereDirection(s, t);
+      Vector3 d = sphereDirection(s, t);
       float k = 0.26f + 0.05f * fractalNoise(d.x * 5, d.y * 5, d.z * 5, 4, 81);
       Rgba c{k, k * 1.02f, k * 1.1f, 1};
       // Hazard band round the equator: yellow and black diagonal stripes.

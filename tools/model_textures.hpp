@@ -16,7 +16,7 @@ Image shipMetal();
 Image canopy();
 Image nozzleGlow();
 // Face of the sky cube looking along `forward` with `up` at the top of the picture.
-Image skyFace(int size, Vec3 forward, Vec3 up);
+Image skyFace(int size, Vector3 forward, Vector3 up);
 Image shieldHex();
 Image healthBox();
 Image sunSurface();

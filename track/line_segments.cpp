@@ -1,6 +1,8 @@
 // Appending debug line segments: two points and two colours per segment.
 #include "track/line_segments.hpp"
 
+#include "foundation/vector_math.hpp"
+
 namespace {
 
 const Vector4 RED{1.0f, 0.0f, 0.0f, 1.0f};
@@ -8,8 +10,6 @@ const Vector4 GREEN{0.0f, 1.0f, 0.0f, 1.0f};
 const Vector4 BLUE{0.0f, 0.0f, 1.0f, 1.0f};
 
 Vector4 point(const Vector3& p) { return Vector4{p.x, p.y, p.z, 1.0f}; }
-
-Vector3 plus(const Vector3& a, const Vector3& b) { return Vector3{a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 }  // namespace
 
@@ -23,9 +23,9 @@ void LineSegments::addSegment(const Vector3& from, const Vector3& to, const Vect
 
 void LineSegments::addAxes(const Vector3& origin, const Vector3& ax, const Vector3& ay, const Vector3& az) {
   valid = false;
-  addSegment(origin, plus(origin, ax), RED);
-  addSegment(origin, plus(origin, ay), GREEN);
-  addSegment(origin, plus(origin, az), BLUE);
+  addSegment(origin, origin + ax, RED);
+  addSegment(origin, origin + ay, GREEN);
+  addSegment(origin, origin + az, BLUE);
 }
 
 void LineSegments::addUnitAxes(const Vector3& origin) {

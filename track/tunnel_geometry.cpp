@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "foundation/vector_math.hpp"
 #include "track/line_segments.hpp"
 
 namespace {
@@ -23,12 +24,6 @@ constexpr float NET_OUTER = 1.005f;
 
 const Vector4 CYAN{0, 1, 1, 1};
 const Vector4 RED{1, 0, 0, 1};
-
-Vector3 operator+(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vector3 operator-(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vector3 operator*(const Vector3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-float dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-float length(const Vector3& a) { return std::sqrt(dot(a, a)); }
 
 Vector3 position(const RefPoint& p) { return {p.x, p.y, p.z}; }
 

@@ -12,6 +12,7 @@
 #include "foundation/game_data_store.hpp"
 #include "foundation/host_path.hpp"
 #include "track/level_reader.hpp"
+#include "track/tunnel_geometry.hpp"
 
 namespace {
 
@@ -53,24 +54,6 @@ class LevelContents : public LevelReader {
   void music(float gain, const std::string& audioFile) override { tracks.push_back({gain, audioFile}); }
 };
 
-// Corner cutting as the tunnel builds its course: points at 1/4 and 3/4 of every segment.
-std::vector<RefPoint> cutCorners(std::vector<RefPoint> p, int passes) {
-  for (int k = 0; k < passes; ++k) {
-    std::vector<RefPoint> next;
-    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
-      auto at = [&](float f) {
-        const RefPoint &q = p[i], &r = p[i + 1];
-        return RefPoint{q.x + (r.x - q.x) * f, q.y + (r.y - q.y) * f, q.z + (r.z - q.z) * f, q.a + (r.a - q.a) * f,
-                        q.b + (r.b - q.b) * f};
-      };
-      next.push_back(at(0.25f));
-      next.push_back(at(0.75f));
-    }
-    p.swap(next);
-  }
-  return p;
-}
-
 V3 pos(const RefPoint& p) { return {p.x, p.y, p.z}; }
 
 bool runtimeFileExists(const std::string& gamePath) {
@@ -87,7 +70,8 @@ struct Course {
 };
 
 Course courseOf(const Tube& t) {
-  std::vector<RefPoint> s = cutCorners(t.points, std::max(0, t.header.subdivisionPasses));
+  std::vector<RefPoint> s = t.points;
+  for (int pass = 0; pass < t.header.subdivisionPasses; ++pass) s = cutCorners(s);
   Course c;
   if (s.size() < 4) return c;
   c.pts.assign(s.begin() + 1, s.end() - 1);
