@@ -11,28 +11,20 @@
 
 #include "foundation/game_data_store.hpp"
 #include "foundation/host_path.hpp"
+#include "foundation/vector_math.hpp"
 #include "track/level_reader.hpp"
 #include "track/tunnel_geometry.hpp"
 
 namespace {
 
-struct V3 {
-  float x, y, z;
-};
-V3 sub(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-float dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-float len(V3 a) { return std::sqrt(dot(a, a)); }
-V3 unit(V3 a) {
-  float l = len(a);
-  return {a.x / l, a.y / l, a.z / l};
-}
+Vector3 unit(const Vector3& a) { return a * (1.0f / length(a)); }
 
 struct Tube {
   TunnelHeader header;
   std::vector<RefPoint> points;
 };
 struct Placed {
-  V3 p;
+  Vector3 p;
   float r;
   std::string file;
 };
@@ -54,7 +46,7 @@ class LevelContents : public LevelReader {
   void music(float gain, const std::string& audioFile) override { tracks.push_back({gain, audioFile}); }
 };
 
-V3 pos(const RefPoint& p) { return {p.x, p.y, p.z}; }
+Vector3 pos(const RefPoint& p) { return {p.x, p.y, p.z}; }
 
 bool runtimeFileExists(const std::string& gamePath) {
   std::FILE* f = std::fopen((std::string(SF_RUNTIME_DIR) + "/" + hostPath(gamePath)).c_str(), "rb");
@@ -62,10 +54,11 @@ bool runtimeFileExists(const std::string& gamePath) {
   return f != nullptr;
 }
 
-// The meshed course of a tube: points 1 .. n-2 after corner cutting.
+// The meshed course of a tube, as the game's tunnel geometry builds it: points 1 .. n-2
+// after corner cutting, and the directions of its two ends.
 struct Course {
   std::vector<RefPoint> pts;  // meshed points only
-  V3 startDir, endDir;
+  Vector3 startDir, endDir;
   float length = 0;
 };
 
@@ -73,21 +66,22 @@ Course courseOf(const Tube& t) {
   std::vector<RefPoint> s = t.points;
   for (int pass = 0; pass < t.header.subdivisionPasses; ++pass) s = cutCorners(s);
   Course c;
-  if (s.size() < 4) return c;
+  TunnelGeometry built;
+  std::string problem;
+  if (s.size() < 4 || !buildTunnelGeometry(s, {1, 1, 1, 1}, built, nullptr, problem)) return c;
   c.pts.assign(s.begin() + 1, s.end() - 1);
-  c.startDir = unit(sub(pos(s[2]), pos(s[0])));
-  c.endDir = unit(sub(pos(s[s.size() - 1]), pos(s[s.size() - 3])));
-  for (std::size_t i = 1; i < c.pts.size(); ++i) c.length += len(sub(pos(c.pts[i]), pos(c.pts[i - 1])));
+  c.startDir = built.startDirection;
+  c.endDir = built.endDirection;
+  for (std::size_t i = 1; i < c.pts.size(); ++i) c.length += length(pos(c.pts[i]) - pos(c.pts[i - 1]));
   return c;
 }
 
-float distanceToCourse(V3 p, const Course& c, float* halfAxis = nullptr) {
+float distanceToCourse(const Vector3& p, const Course& c, float* halfAxis = nullptr) {
   float best = 1e9f;
   for (std::size_t i = 0; i + 1 < c.pts.size(); ++i) {
-    V3 a = pos(c.pts[i]), d = sub(pos(c.pts[i + 1]), a);
-    float t = std::clamp(dot(sub(p, a), d) / std::max(1e-6f, dot(d, d)), 0.0f, 1.0f);
-    V3 q{a.x + d.x * t, a.y + d.y * t, a.z + d.z * t};
-    float dist = len(sub(p, q));
+    Vector3 a = pos(c.pts[i]), d = pos(c.pts[i + 1]) - a;
+    float t = std::clamp(dot(p - a, d) / std::max(1e-6f, dot(d, d)), 0.0f, 1.0f);
+    float dist = length(p - (a + d * t));
     if (dist < best) {
       best = dist;
       if (halfAxis) *halfAxis = std::min(c.pts[i].a, c.pts[i].b);
@@ -192,11 +186,11 @@ TEST_F(ShippedLevels, GapsAreCrossableAndTheNextTubeLiesAhead) {
     for (std::size_t i = 0; i + 1 < l.courses.size(); ++i) {
       const Course &from = l.courses[i], &to = l.courses[i + 1];
       const std::string what = l.entry.name + " after " + l.contents.tubes[i].header.name;
-      V3 jump = sub(pos(to.pts.front()), pos(from.pts.back()));
+      Vector3 jump = pos(to.pts.front()) - pos(from.pts.back());
       // From about 27 units/s at an exit, W keeps the ship above 12.5 units/s, so 40
       // units take under three seconds; anything longer is no fun.
-      EXPECT_LE(len(jump), 40.0f) << what;
-      EXPECT_GT(len(jump), 4.0f) << what << ": tubes overlap";
+      EXPECT_LE(length(jump), 40.0f) << what;
+      EXPECT_GT(length(jump), 4.0f) << what << ": tubes overlap";
       EXPECT_GT(dot(unit(jump), from.endDir), 0.8f) << what << ": the next entrance is not ahead";
       EXPECT_GT(dot(from.endDir, to.startDir), 0.8f) << what << ": the next tube turns too far away";
       // The entrance is wide enough to be hit from the open space.
