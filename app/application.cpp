@@ -10,6 +10,7 @@
 
 #include "app/benchmark.hpp"
 #include "app/game_flow.hpp"
+#include "app/gamepad.hpp"
 #include "app/keyboard.hpp"
 #include "app/options_screen.hpp"
 #include "foundation/console_log.hpp"
@@ -127,6 +128,7 @@ int startUp(int argc, char** argv) {
   app.gameData = std::make_unique<GameDataStore>();
 
   platform::init();
+  loadPadMappings(app.settings.filePath);
   platform::enable(platform::STICKY_KEYS);
   if (!platform::openWindow(spec)) {
     logErrorLine("Fenster konnte nicht erstellt werden");
@@ -188,6 +190,7 @@ void mainLoopPass() {
   PassTimer::mark("swap");
   platform::swapBuffers();
   handleKeyEvents();
+  handlePad();
   pollKeys();
   pauseOnFocusLoss();
   handleQuitRequest();

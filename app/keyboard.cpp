@@ -10,6 +10,7 @@
 
 #include "app/app_objects.hpp"
 #include "app/game_flow.hpp"
+#include "app/gamepad.hpp"
 #include "app/messages.hpp"
 #include "app/options_screen.hpp"
 #include "app/race_pilot.hpp"
@@ -351,6 +352,8 @@ void handleKey(int key, int action, unsigned modifiers) {
 
 }  // namespace
 
+void handleKeyPress(int key) { handleKey(key, KEY_PRESS, 0); }
+
 void handleKeyEvents() {
   platform::InputEvent event;
   while (platform::nextEvent(event)) {
@@ -408,7 +411,10 @@ void tuneHdr(HDRcontroller& hdr) {
 void pollKeys() {
   if (pilotSteers()) return;
   if (flow.gameState != GameState::Racing || flow.resultDiscarded || flow.cameraFrozen) return;
-  if (race && race->ship) steer(*race->ship);
+  if (race && race->ship) {
+    steer(*race->ship);
+    steerWithPad(*race->ship);
+  }
   if (race && race->hdr) tuneHdr(*race->hdr);
   struct Orbit {
     RaceAction action;

@@ -12,6 +12,8 @@
 // token is the US Y.
 void handleKeyEvents();
 void pollKeys();
+// A key press from elsewhere than the keyboard (the gamepad's buttons), handled as one.
+void handleKeyPress(int key);
 
 // What Esc does in a race: the clock stops, engine and music pause.
 void pauseRace();

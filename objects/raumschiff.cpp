@@ -74,47 +74,47 @@ void Raumschiff::update() {
   }
 }
 
-void Raumschiff::accelerate() { push(ACCELERATE_FORCE); }
+void Raumschiff::accelerate(float amount) { push(ACCELERATE_FORCE * amount); }
 
-void Raumschiff::brake() {
+void Raumschiff::brake(float amount) {
   braking = true;
   if (!rigidBody) return;
   const btMatrix3x3 basis = wakeAndGetBasis();
-  if (engineOn) rigidBody->applyCentralForce(basis * BRAKE_FORCE);
+  if (engineOn) rigidBody->applyCentralForce(basis * (BRAKE_FORCE * amount));
 }
 
-void Raumschiff::rollLeft() {
-  turn(ROLL_LEFT_TORQUE);
+void Raumschiff::rollLeft(float amount) {
+  turn(ROLL_LEFT_TORQUE * amount);
   requestTilt(LeftEngineDown);
   requestTilt(RightEngineUp);
 }
 
-void Raumschiff::rollRight() {
-  turn(-ROLL_LEFT_TORQUE);
+void Raumschiff::rollRight(float amount) {
+  turn(-ROLL_LEFT_TORQUE * amount);
   requestTilt(LeftEngineUp);
   requestTilt(RightEngineDown);
 }
 
-void Raumschiff::yawLeft() {
-  turn(YAW_LEFT_TORQUE);
+void Raumschiff::yawLeft(float amount) {
+  turn(YAW_LEFT_TORQUE * amount);
   requestTilt(LeftAxisNegative);
   requestTilt(RightAxisNegative);
 }
 
-void Raumschiff::yawRight() {
-  turn(-YAW_LEFT_TORQUE);
+void Raumschiff::yawRight(float amount) {
+  turn(-YAW_LEFT_TORQUE * amount);
   requestTilt(LeftAxisPositive);
   requestTilt(RightAxisPositive);
 }
 
-void Raumschiff::pitchDown() {
-  turn(PITCH_DOWN_TORQUE);
+void Raumschiff::pitchDown(float amount) {
+  turn(PITCH_DOWN_TORQUE * amount);
   requestTilt(LeftEngineDown);
   requestTilt(RightEngineDown);
 }
 
-void Raumschiff::pitchUp() {
-  turn(-PITCH_DOWN_TORQUE);
+void Raumschiff::pitchUp(float amount) {
+  turn(-PITCH_DOWN_TORQUE * amount);
   requestTilt(LeftEngineUp);
   requestTilt(RightEngineUp);
 }

@@ -33,14 +33,16 @@ class Raumschiff : public Model {
   void update();
 
   // Steering, called by the keyboard polling; the effect lands in the next physics step.
-  void accelerate();
-  void brake();
-  void rollLeft();
-  void rollRight();
-  void yawLeft();
-  void yawRight();
-  void pitchDown();
-  void pitchUp();
+  // `amount` (0..1) scales the force or torque: a key gives 1, a gamepad's stick or
+  // trigger how far it is pushed.
+  void accelerate(float amount = 1.0f);
+  void brake(float amount = 1.0f);
+  void rollLeft(float amount = 1.0f);
+  void rollRight(float amount = 1.0f);
+  void yawLeft(float amount = 1.0f);
+  void yawRight(float amount = 1.0f);
+  void pitchDown(float amount = 1.0f);
+  void pitchUp(float amount = 1.0f);
 
   // Shield energy 0..100; the race step changes it, the HUD and scene pass read it.
   float energy = 50.0f;

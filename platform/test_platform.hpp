@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "platform/window.hpp"
 
@@ -26,6 +27,11 @@ class TestBackend : public Backend {
   int getWindowParam(WindowParam param) override;
   void setSwapInterval(int interval) override;
   void setFrameRateLimit(double framesPerSecond) override { limit_ = framesPerSecond; }
+  PadState getPad() override { return pad_; }
+  bool updatePadMappings(const char* mappings) override {
+    padMappings_ = mappings;
+    return true;
+  }
 
   // Test controls.
   void setTime(double seconds) { now_ = seconds; }
@@ -43,6 +49,9 @@ class TestBackend : public Backend {
   void tap(int key, unsigned character);
   // Queues a character alone, without a key token (an input method, a compose key).
   void type(unsigned character);
+  // The gamepad state the game reads from now on (connected = false: unplugged).
+  void setPad(const PadState& pad) { pad_ = pad; }
+  const std::string& padMappings() const { return padMappings_; }
   void closeWindow() { opened_ = false; }
   void setFocused(bool focused) { focused_ = focused; }
   int swapCount() const { return swaps_; }
@@ -66,6 +75,8 @@ class TestBackend : public Backend {
   bool sticky_ = false;
   int interval_ = 0;
   double limit_ = 0.0;  // recorded only, like the swap interval
+  PadState pad_;
+  std::string padMappings_;
 };
 
 // Installs a fresh test backend and returns it (owned by the platform layer).

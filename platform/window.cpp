@@ -143,6 +143,21 @@ class GlfwBackend : public Backend {
 
   void setFrameRateLimit(double framesPerSecond) override { pacer_.setFrameRateLimit(framesPerSecond); }
 
+  PadState getPad() override {
+    PadState pad;
+    for (int jid = GLFW_JOYSTICK_1; jid <= GLFW_JOYSTICK_LAST; ++jid) {
+      GLFWgamepadstate state;
+      if (!glfwJoystickIsGamepad(jid) || !glfwGetGamepadState(jid, &state)) continue;
+      pad.connected = true;
+      for (int i = 0; i < PadState::BUTTONS; ++i) pad.buttons[i] = state.buttons[i] == GLFW_PRESS;
+      for (int i = 0; i < PadState::AXES; ++i) pad.axes[i] = state.axes[i];
+      break;
+    }
+    return pad;
+  }
+
+  bool updatePadMappings(const char* mappings) override { return glfwUpdateGamepadMappings(mappings) == GLFW_TRUE; }
+
   // Kept until the window exists when asked for earlier: the interval belongs to its context.
   void setSwapInterval(int interval) override {
     interval_ = interval > 0 ? interval : 0;

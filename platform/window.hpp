@@ -25,6 +25,17 @@ struct InputEvent {
   unsigned modifiers = 0;
 };
 
+// The first connected gamepad, in the standard layout of GLFW's gamepad API (its
+// button and axis numbers: A 0, B 1, X 2, Y 3, ..., Back 6, Start 7, D-pad 11 to 14;
+// sticks: axes 0 to 3, x right and y down; triggers: axes 4 and 5, -1 at rest, 1 pressed).
+struct PadState {
+  static constexpr int BUTTONS = 15;
+  static constexpr int AXES = 6;
+  bool connected = false;
+  bool buttons[BUTTONS] = {};
+  float axes[AXES] = {0, 0, 0, 0, -1, -1};
+};
+
 struct WindowSpec {
   int width = 1024;
   int height = 768;
@@ -60,6 +71,11 @@ class Backend {
   // At most this many frames per second, for screens that hardly change; the swap
   // then waits, but a key press ends the wait at once. 0 lifts the limit.
   virtual void setFrameRateLimit(double framesPerSecond) = 0;
+  // The first connected gamepad as the last swap found it.
+  virtual PadState getPad() = 0;
+  // Adds gamepad mappings in the SDL format (gamecontrollerdb.txt) to the built-in
+  // ones; false when the text holds none the window system could take.
+  virtual bool updatePadMappings(const char* mappings) = 0;
 };
 
 // The backend in use; the GLFW backend unless a test installed its own.
@@ -80,6 +96,8 @@ inline void swapBuffers() { backend().swapBuffers(); }
 inline int getWindowParam(WindowParam param) { return backend().getWindowParam(param); }
 inline void setSwapInterval(int interval) { backend().setSwapInterval(interval); }
 inline void setFrameRateLimit(double framesPerSecond) { backend().setFrameRateLimit(framesPerSecond); }
+inline PadState getPad() { return backend().getPad(); }
+inline bool updatePadMappings(const char* mappings) { return backend().updatePadMappings(mappings); }
 
 // The window title: the game's name.
 constexpr const char* WINDOW_TITLE = "Streamflight";

@@ -58,21 +58,6 @@ class OptionsScreen : public RaceOnTestPlatform {
     store.load();
     return store;
   }
-
-  // The ship's force this frame from the held key, in its own frame (nose -Z).
-  btVector3 forceWhileHeld(int key) {
-    btRigidBody& body = *race->ship->rigidBody;
-    body.clearForces();
-    clock->press(key);
-    deliverKeys();
-    pollKeys();
-    clock->release(key);
-    deliverKeys();
-    platform::getKey(key);  // sticky keys: read the release once
-    btTransform pose;
-    body.getMotionState()->getWorldTransform(pose);
-    return pose.getBasis().transpose() * body.getTotalForce();
-  }
 };
 
 TEST_F(OptionsScreen, EachChangeActsAtOnceAndIsSaved) {
@@ -177,8 +162,8 @@ TEST_F(OptionsScreen, ReboundKeysActInTheNextRaceAndTakenOrDebugKeysAreRefused) 
   startRace(0);
   toRacing();
   race->ship->engineOn = true;
-  EXPECT_NEAR(forceWhileHeld('I')[2], -150.0f, 1e-3);
-  EXPECT_NEAR(forceWhileHeld('W')[2], 0.0f, 1e-3);
+  EXPECT_NEAR(pushFromPolling('I').force[2], -150.0f, 1e-3);
+  EXPECT_NEAR(pushFromPolling('W').force[2], 0.0f, 1e-3);
   press(keys::ESC);
   EXPECT_EQ(flow.gameState, GameState::Racing);
   press('P');

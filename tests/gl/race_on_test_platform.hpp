@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/application.hpp"
+#include "app/keyboard.hpp"
 #include "app/game_flow.hpp"
 #include "app/race.hpp"
 #include "app/race_step.hpp"
@@ -96,6 +97,28 @@ class RaceOnTestPlatform : public ::testing::Test {
   }
 
   static void deliverKeys() { testsupport::deliverKeys(); }
+
+  struct ShipPush {
+    btVector3 force, torque;  // in the ship's own frame (nose -Z, up +Y, right +X)
+  };
+  // What one pass of the held-key polling gives the ship with this key held (0: none)
+  // and whatever else the test platform holds (a pad state).
+  ShipPush pushFromPolling(int key) {
+    btRigidBody& body = *race->ship->rigidBody;
+    body.clearForces();
+    if (key) clock->press(key);
+    deliverKeys();
+    pollKeys();
+    if (key) {
+      clock->release(key);
+      deliverKeys();
+      platform::getKey(key);  // sticky keys: read the release once
+    }
+    btTransform pose;
+    body.getMotionState()->getWorldTransform(pose);
+    const btMatrix3x3 toShip = pose.getBasis().transpose();
+    return {toShip * body.getTotalForce(), toShip * body.getTotalTorque()};
+  }
 
   static inline platform::TestBackend* clock = nullptr;
 };

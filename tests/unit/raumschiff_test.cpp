@@ -185,7 +185,7 @@ TEST_F(ShipInWorld, TorquesTurnTheShipAboutItsOwnAxes) {
   enum Axis { Right, Up, Nose };
   struct Case {
     const char* what;
-    void (Raumschiff::*steer)();
+    void (Raumschiff::*steer)(float);
     Axis moving;    // the ship axis that swings
     Axis towards;   // towards this axis of the start pose
     float sign;     // +1 towards it, -1 away from it
@@ -208,7 +208,7 @@ TEST_F(ShipInWorld, TorquesTurnTheShipAboutItsOwnAxes) {
     body.reset();
     launch(start);
     const auto before = axes(basis());
-    for (int i = 0; i < 20; ++i) frame([&] { (ship.*c.steer)(); });
+    for (int i = 0; i < 20; ++i) frame([&] { (ship.*c.steer)(1.0f); });
     const auto after = axes(basis());
     EXPECT_GT(c.sign * after[c.moving].dot(before[c.towards]), 0.2f) << c.what;
     EXPECT_NEAR(after[c.fixed].dot(before[c.fixed]), 1.0f, 1e-4f) << c.what;
@@ -316,7 +316,7 @@ constexpr float AT_REST[4] = {0, 0, 0, 0};
 
 struct TiltCase {
   const char* what;
-  void (Raumschiff::*steer)();
+  void (Raumschiff::*steer)(float);
   float pose[4];
 };
 
@@ -335,7 +335,7 @@ const TiltCase TILT_CASES[] = {
 // two updates later.
 TEST_F(ShipParts, OneFramePressTiltsAndReturns) {
   for (const TiltCase& c : TILT_CASES) {
-    (ship.*c.steer)();
+    (ship.*c.steer)(1.0f);
     ship.update();
     expectPose(c.pose, std::string(c.what) + ", first update");
     ship.update();
@@ -351,7 +351,7 @@ TEST_F(ShipParts, OneFramePressTiltsAndReturns) {
 TEST_F(ShipParts, HeldKeyStaysTiltedUntilReleased) {
   for (const TiltCase& c : TILT_CASES) {
     for (int i = 0; i < 40; ++i) {
-      (ship.*c.steer)();
+      (ship.*c.steer)(1.0f);
       ship.update();
       expectPose(c.pose, std::string(c.what) + " held");
       expectCountersInRange(c.what);

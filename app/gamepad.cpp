@@ -1,0 +1,148 @@
+// Gamepad buttons as the menu keys, pad steering, the pad's name entry.
+#include "app/gamepad.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "app/app_objects.hpp"
+#include "app/flow_state.hpp"
+#include "app/keyboard.hpp"
+#include "foundation/console_log.hpp"
+#include "objects/raumschiff.hpp"
+#include "platform/key_codes.hpp"
+#include "platform/window.hpp"
+
+namespace {
+
+float curve(float pastDeadZone) {
+  if (pastDeadZone <= 0.0f) return 0.0f;
+  const float t = std::fmin(1.0f, pastDeadZone / (1.0f - pad::DEAD_ZONE));
+  return t * t;
+}
+
+// Buttons that stand for a menu key everywhere but in a race and the name box.
+struct ButtonKey {
+  int button;
+  int key;
+};
+constexpr ButtonKey MENU_BUTTONS[] = {
+    {pad::DPAD_UP, keys::UP},     {pad::DPAD_DOWN, keys::DOWN}, {pad::DPAD_LEFT, keys::LEFT},
+    {pad::DPAD_RIGHT, keys::RIGHT}, {pad::A, keys::ENTER},      {pad::B, keys::ESC},
+};
+
+void spellName(int button) {
+  TextBox& name = app.finishMenu->nameBox;
+  const std::string text = name.text();
+  if (button == pad::A || button == pad::START) {
+    handleKeyPress(keys::ENTER);
+    return;
+  }
+  app.sound->playMenuPing();
+  if (button == pad::DPAD_UP || button == pad::DPAD_DOWN) {
+    if (text.empty()) {
+      name.addChar('A');
+    } else {
+      name.backspace();
+      name.addChar(nextNameLetter(text.back(), button == pad::DPAD_UP));
+    }
+  } else if (button == pad::DPAD_RIGHT || button == pad::X) {
+    name.addChar('A');
+  } else if (button == pad::DPAD_LEFT || button == pad::B) {
+    name.backspace();
+  }
+}
+
+void buttonPressed(int button) {
+  switch (flow.gameState) {
+    case GameState::Racing:
+      // As the pause key: a demo race ends instead.
+      if (button == pad::START && app.bindings.key(RaceAction::Pause) >= 0) {
+        handleKeyPress(app.bindings.key(RaceAction::Pause));
+      } else if (button == pad::START) {
+        pauseRace();
+      }
+      return;
+    case GameState::EnterName:
+      spellName(button);
+      return;
+    case GameState::Paused:
+    case GameState::Help:
+      if (button == pad::START) {
+        handleKeyPress(keys::ESC);
+        return;
+      }
+      break;
+    default:
+      if (button == pad::START) {
+        handleKeyPress(keys::ENTER);
+        return;
+      }
+      break;
+  }
+  for (const ButtonKey& pair : MENU_BUTTONS) {
+    if (pair.button == button) handleKeyPress(pair.key);
+  }
+}
+
+}  // namespace
+
+float stickAmount(float axis) {
+  const float amount = curve(std::fabs(axis) - pad::DEAD_ZONE);
+  return axis < 0.0f ? -amount : amount;
+}
+
+float triggerAmount(float axis) { return curve((axis + 1.0f) / 2.0f - pad::DEAD_ZONE); }
+
+char nextNameLetter(char letter, bool up) {
+  static const std::string LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ ";
+  const std::size_t at = LETTERS.find(letter);
+  if (at == std::string::npos) return 'A';
+  const std::size_t n = LETTERS.size();
+  return LETTERS[(at + (up ? 1 : n - 1)) % n];
+}
+
+void loadPadMappings(const std::string& settingsFile) {
+  const std::size_t slash = settingsFile.rfind('/');
+  const std::string path = (slash == std::string::npos ? std::string() : settingsFile.substr(0, slash + 1)) +
+                           "gamecontrollerdb.txt";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!platform::updatePadMappings(text.str().c_str())) logLine("Gamepad-Zuordnungen nicht gelesen: ", path);
+}
+
+void handlePad() {
+  static platform::PadState before;
+  const platform::PadState now = platform::getPad();
+  // A pad pulled out (or out of battery) in a race leaves the ship without a pilot.
+  if (before.connected && !now.connected && flow.gameState == GameState::Racing && flow.pilotRole == PilotRole::None) {
+    pauseRace();
+  }
+  if (now.connected) {
+    for (int button = 0; button < platform::PadState::BUTTONS; ++button) {
+      if (now.buttons[button] && !before.buttons[button]) buttonPressed(button);
+    }
+  }
+  before = now;
+}
+
+void steerWithPad(Raumschiff& ship) {
+  const platform::PadState state = platform::getPad();
+  if (!state.connected) return;
+  const float thrust = std::fmax(triggerAmount(state.axes[pad::RIGHT_TRIGGER]), state.buttons[pad::A] ? 1.0f : 0.0f);
+  const float brake = std::fmax(triggerAmount(state.axes[pad::LEFT_TRIGGER]), state.buttons[pad::B] ? 1.0f : 0.0f);
+  if (thrust > 0.0f) ship.accelerate(thrust);
+  if (brake > 0.0f) ship.brake(brake);
+  // Left stick: turn and nose (pushed forward the nose goes down, as with Up); right stick: roll.
+  const float turn = stickAmount(state.axes[pad::LEFT_X]);
+  const float nose = stickAmount(state.axes[pad::LEFT_Y]);
+  const float roll = stickAmount(state.axes[pad::RIGHT_X]);
+  if (turn > 0.0f) ship.yawRight(turn);
+  if (turn < 0.0f) ship.yawLeft(-turn);
+  if (nose < 0.0f) ship.pitchDown(-nose);
+  if (nose > 0.0f) ship.pitchUp(nose);
+  if (roll > 0.0f) ship.rollRight(roll);
+  if (roll < 0.0f) ship.rollLeft(-roll);
+}
