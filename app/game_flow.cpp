@@ -139,6 +139,7 @@ void endRace() {
 
 void frameDriver() {
   const double now = platform::getTime();
+  frame.now = now;
   flow.frameCount += 1;
   frameRateMessage();
   pilotFrame(now);

@@ -46,7 +46,7 @@ void scrapeWall(Race& race, Raumschiff& ship, const btPersistentManifold& manifo
   for (int k = 0; k < manifold.getNumContacts(); ++k) {
     const btManifoldPoint& point = manifold.getContactPoint(k);
     last = shipIsA ? point.getPositionWorldOnA() : point.getPositionWorldOnB();
-    if (race.shield) race.shield->addHit(Vector4{last.x(), last.y(), last.z(), 1.0f});
+    if (race.shield) race.shield->addHit(Vector4{last.x(), last.y(), last.z(), 1.0f}, frame.now);
   }
   app.sound->playHit(toVector3(last));
 }

@@ -91,14 +91,14 @@ void gameOverTest(Race& race) {
     sound.breakdownSource->play();
     sound.breakdownPlayed = true;
   }
-  if (race.shield) race.shield->collapse();
+  if (race.shield) race.shield->collapse(frame.now);
 }
 
 void drawExhaust(const Race& race, EngineParticles* particles, SubObject* axis, SubObject* engine) {
   if (!particles || !axis || !engine) return;
   const Matrix4 mount = Matrix4::multiply(axis->transform, race.ship->transform);
   const Matrix4 emitter = Matrix4::multiply(engine->transform, mount);
-  particles->draw(emitter, static_cast<float>(frame.frameDelta));
+  particles->draw(emitter, static_cast<float>(frame.frameDelta), frame.now);
 }
 
 // A tunnel whose walls lie wholly outside the view frustum (a little wider than the
@@ -140,7 +140,7 @@ void scenePass(Race& race) {
   GlowFilter& glow = *race.glow;
 
   PassTimer::mark("scene clear");
-  app.sound->update();
+  app.sound->update(frame.now);
   glow.glowObjects.clear();
   clearTarget(hdr);
   scene.beginScene();

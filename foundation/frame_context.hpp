@@ -19,6 +19,9 @@ struct FrameContext {
   Matrix4 lastViewProjection;     // previous frame's, for motion blur
   Matrix4 viewProjectionInverse;  // this frame's, for motion blur
   double frameDelta = 0.0;        // seconds between the last two race frames
+  // The clock as the frame driver read it at the start of this pass: the one time of
+  // the frame that its animations (shield, exhaust, engine sound) all run on.
+  double now = 0.0;
   // The race's physics world; null while no race exists. Owned by app/physics_world.
   btDiscreteDynamicsWorld* physicsWorld = nullptr;
 };

@@ -10,7 +10,6 @@
 
 #include "foundation/frame_context.hpp"
 #include "foundation/gl_al_errors.hpp"
-#include "platform/window.hpp"
 #include "render/shader_library.hpp"
 
 namespace {
@@ -63,8 +62,8 @@ void EngineParticles::release() {
   allocated = false;
 }
 
-void EngineParticles::draw(const Matrix4& emitter, float frameTime) {
-  if (update(emitter, frameTime, platform::getTime(), std::time(nullptr)) && allocated) drawRing(frameTime);
+void EngineParticles::draw(const Matrix4& emitter, float frameTime, double now) {
+  if (update(emitter, frameTime, now, std::time(nullptr)) && allocated) drawRing(frameTime, now);
 }
 
 bool EngineParticles::update(const Matrix4& m, float frameTime, double now, std::time_t calendarSeconds) {
@@ -137,12 +136,12 @@ void EngineParticles::emit(const Matrix4& m, float frameTime, double now, std::t
   }
 }
 
-void EngineParticles::drawRing(float frameTime) {
+void EngineParticles::drawRing(float frameTime, double now) {
   const GLuint program = ShaderLibrary::program(ShaderSlot::Partikel)->program;
   glUseProgram(program);
   glUniformMatrix4fv(glGetUniformLocation(program, "camera"), 1, GL_FALSE, frame.view.data());
   glUniformMatrix4fv(glGetUniformLocation(program, "persp"), 1, GL_FALSE, frame.projection.data());
-  glUniform1f(glGetUniformLocation(program, "curTime"), static_cast<float>(platform::getTime()));
+  glUniform1f(glGetUniformLocation(program, "curTime"), static_cast<float>(now));
   glUniform1f(glGetUniformLocation(program, "frameTime"), frameTime);
   glUniform1f(glGetUniformLocation(program, "maxStartRadius"), maxStartRadius);
 

@@ -49,9 +49,9 @@ class EngineParticles {
   // Stores the values, sizes the ring for the most particles alive at once and zeroes it.
   void init(const Vector4& offset, float minRate, float maxRate, float minLife, float maxLife, float maxStartRadius,
             float pointSize);
-  // One frame: track the emitter matrix, emit, and draw the whole ring with the
-  // particle program. The first call after init only records where the emitter is.
-  void draw(const Matrix4& emitter, float frameTime);
+  // One frame at time `now`: track the emitter matrix, emit, and draw the whole ring
+  // with the particle program. The first call after init only records where the emitter is.
+  void draw(const Matrix4& emitter, float frameTime, double now);
   void release();
 
   // The CPU half of a draw, with the clock and the random seed given: tracks the
@@ -62,5 +62,5 @@ class EngineParticles {
 
  private:
   void emit(const Matrix4& emitter, float frameTime, double now, std::time_t calendarSeconds);
-  void drawRing(float frameTime);
+  void drawRing(float frameTime, double now);
 };

@@ -5,13 +5,12 @@
 #include <algorithm>
 
 #include "foundation/debug_switches.hpp"
-#include "platform/window.hpp"
+#include "foundation/frame_context.hpp"
 #include "render/model.hpp"
 
 Shield::Shield(Model& shell) : hits(HIT_COUNT), model(&shell) {}
 
-void Shield::addHit(const Vector4& worldPoint) {
-  const double now = platform::getTime();
+void Shield::addHit(const Vector4& worldPoint, double now) {
   const Vector4 q = Matrix4::transform(Matrix4::inverse(model->transform), worldPoint);
   hits.front() = ShieldHit{q.x, q.y, q.z, now};
   // Stable, so that hits of the same frame keep their order.
@@ -19,10 +18,10 @@ void Shield::addHit(const Vector4& worldPoint) {
                    [](const ShieldHit& a, const ShieldHit& b) { return a.time < b.time; });
 }
 
-void Shield::collapse() {
+void Shield::collapse(double now) {
   if (collapsing) return;
   collapsing = true;
-  collapseStart = platform::getTime();
+  collapseStart = now;
 }
 
 void Shield::draw(const Matrix4& camera, const Matrix4& projection, const Lights& lights) {
@@ -64,9 +63,8 @@ void Shield::updateCollapse(double now) {
 }
 
 void Shield::shellPass(const Matrix4& camera, const Matrix4& projection, const Lights& lights) {
-  const double now = platform::getTime();
-  const HitUniforms u = hitUniforms(now);
-  updateCollapse(now);
+  const HitUniforms u = hitUniforms(frame.now);
+  updateCollapse(frame.now);
   glUseProgram(program);
   glUniform3fv(glGetUniformLocation(program, "collisionPoints"), HIT_COUNT, u.points.data());
   glUniform1fv(glGetUniformLocation(program, "collisionIntense"), HIT_COUNT, u.intensities.data());

@@ -34,10 +34,12 @@ class Shield final : public DrawableObject {
 
   explicit Shield(Model& shell);
 
-  // A contact point in world coordinates (w = 1) replaces the oldest hit.
-  void addHit(const Vector4& worldPoint);
-  // Starts the flare; only the first call has an effect.
-  void collapse();
+  // A contact point in world coordinates (w = 1), hit at time `now`, replaces the oldest hit.
+  void addHit(const Vector4& worldPoint, double now);
+  // Starts the flare at time `now`; only the first call has an effect.
+  void collapse(double now);
+
+  // Both draw at the frame's time (FrameContext::now).
 
   void draw(const Matrix4& camera, const Matrix4& projection, const Lights& lights) override;
   void drawGlow(const Matrix4& camera, const Matrix4& projection, const Lights& lights) override;

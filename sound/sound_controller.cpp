@@ -9,7 +9,6 @@
 
 #include "foundation/console_log.hpp"
 #include "foundation/gl_al_errors.hpp"
-#include "platform/window.hpp"
 #include "sound/silent_output.hpp"
 #include "sound/wav_loader.hpp"
 
@@ -223,7 +222,7 @@ void SoundController::setListener(const Vector3& position, const Vector3& veloci
   alListenerfv(AL_ORIENTATION, orientation);
 }
 
-void SoundController::update() {
+void SoundController::update(double now) {
   if (!engineIdleSource || !engineWorkSource) return;
 
   if (engineState == ENGINE_STARTING) {
@@ -251,7 +250,6 @@ void SoundController::update() {
     }
   }
 
-  const double now = platform::getTime();
   if (engineState == ENGINE_FINISHED && speedRatio < kWindDownSpeed) {
     fadeStart = now;
     engineState = ENGINE_FADING;

@@ -47,8 +47,9 @@ class SoundController {
   // The listener: position, velocity, and the orientation's forward and up vectors.
   void setListener(const Vector3& position, const Vector3& velocity, const Vector3& forward,
                    const Vector3& up);
-  // Once per race frame: engine state machine, work pitch, idle fade and the final wind-down.
-  void update();
+  // Once per race frame, at the frame's time `now`: engine state machine, work pitch,
+  // idle fade and the final wind-down.
+  void update(double now);
 
   // The wall hit at this point, on the least recently used of the hit sources.
   void playHit(const Vector3& point);

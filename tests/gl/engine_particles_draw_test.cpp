@@ -35,8 +35,8 @@ class ParticleDraw : public testing::Test {
     ShaderLibrary::loadAll();
   }
   void SetUp() override {
-    clock = &testsupport::glContext();
-    clock->setTime(50.0);
+    testsupport::glContext();
+    now = 50.0;
     // Camera 10 units before the world origin, looking down -Z; the game's projection.
     frame.view = Matrix4::translate(Matrix4(), Vector3{0.0f, 0.0f, -10.0f});
     frame.projection = Matrix4::perspective(60.0f, 1.3333334f, 2.0f, 200.0f);
@@ -59,11 +59,11 @@ class ParticleDraw : public testing::Test {
   }
   void drawFrame(float dt) {
     glClear(GL_COLOR_BUFFER_BIT);
-    system.draw(engine(), dt);
+    system.draw(engine(), dt, now);
     glFinish();
   }
 
-  platform::TestBackend* clock = nullptr;
+  double now = 0.0;  // the frame's time
   EngineParticles system;
 };
 
@@ -77,7 +77,7 @@ TEST_F(ParticleDraw, FirstFrameDrawsNothingThenATrailLeavesTheEngineBackwards) {
   EXPECT_EQ(system.cursor, 0);
 
   for (int i = 0; i < 4; ++i) {
-    clock->advance(kFrame);
+    now += kFrame;
     drawFrame(kFrame);
   }
   EXPECT_GT(litPixels(kBehindX, kBehindY, kBehindW, kBehindH), 20);
@@ -97,9 +97,9 @@ TEST_F(ParticleDraw, AddedUpTheExhaustOfAFlyingEngineIsOnePlume) {
     // 0.4 units a frame towards +X, the engine's front, from x = -4.
     const Matrix4 flying = Matrix4::multiply(engine(), Matrix4::translate(Matrix4(), Vector3{-2.0f + 0.4f * i, 0.0f, 0.0f}));
     glClear(GL_COLOR_BUFFER_BIT);
-    system.draw(flying, kFrame);
+    system.draw(flying, kFrame, now);
     glFinish();
-    clock->advance(kFrame);
+    now += kFrame;
   }
   glDisable(GL_BLEND);
   std::vector<unsigned char> rgba(1024 * 768 * 4);
@@ -134,19 +134,19 @@ TEST_F(ParticleDraw, AddedUpTheExhaustOfAFlyingEngineIsOnePlume) {
 TEST_F(ParticleDraw, ParticlesPastTheirLifeAreHidden) {
   drawFrame(kFrame);
   for (int i = 0; i < 3; ++i) {
-    clock->advance(kFrame);
+    now += kFrame;
     drawFrame(kFrame);
   }
   ASSERT_GT(litPixels(0, 0, 1024, 768), 0);
   // A frame of no length emits nothing; 0.11 s later every particle has outlived 0.1 s.
-  clock->advance(0.11);
+  now += 0.11;
   drawFrame(0.0f);
   EXPECT_EQ(litPixels(0, 0, 1024, 768), 0);
 }
 
 TEST_F(ParticleDraw, DrawLeavesNoProgramAndNoAttributeEnabled) {
   drawFrame(kFrame);
-  clock->advance(kFrame);
+  now += kFrame;
   drawFrame(kFrame);
   GLint current = -1;
   glGetIntegerv(GL_CURRENT_PROGRAM, &current);

@@ -79,6 +79,7 @@ class RaceOnTestPlatform : public ::testing::Test {
   // One race frame without drawing: the ship's update and the race step.
   void step(double delta = kStep) {
     clock->advance(delta);
+    frame.now = clock->getTime();
     frame.frameDelta = delta;
     updateShip(*race);
     raceStep(*race);

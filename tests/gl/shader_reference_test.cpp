@@ -160,8 +160,8 @@ TEST_F(ShaderReference, ShieldDrawsTheSamePictureWithAndWithoutLiveHits) {
   FloatTarget target;
   ASSERT_TRUE(target.complete());
 
-  platform::TestBackend& clock = testsupport::glContext();
-  clock.setTime(300.0);
+  testsupport::glContext();
+  frame.now = 300.0;
   const Matrix4 camera = Matrix4::translate(Matrix4(), Vector3{0.0f, 0.3f, -6.0f});
   Lights lights{};
   lights[0] = Vector3{0.0f, 40.0f, 10.0f};

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "foundation/debug_switches.hpp"
+#include "foundation/frame_context.hpp"
 #include "gl_context.hpp"
 #include "objects/shield.hpp"
 #include "render/model.hpp"
@@ -55,8 +56,8 @@ class ShieldDraw : public testing::Test {
   }
   void SetUp() override {
     ASSERT_TRUE(shell) << "the shell model is missing from the runtime directory";
-    clock = &testsupport::glContext();
-    clock->setTime(200.0);
+    testsupport::glContext();
+    frame.now = 200.0;  // the frame's time, which the shield draws at
     shell->roots.front()->material.emit = ownEmission = 0.2f;
     shield = std::make_unique<Shield>(*shell);
     shield->program = ShaderLibrary::program(ShaderSlot::Shield)->program;
@@ -93,7 +94,6 @@ class ShieldDraw : public testing::Test {
 
   static std::unique_ptr<Model> shell;
   float ownEmission = 0.0f;
-  platform::TestBackend* clock = nullptr;
   std::unique_ptr<Shield> shield;
   Matrix4 camera, projection;
   Lights lights;
@@ -139,20 +139,20 @@ TEST_F(ShieldDraw, FreshHitLightsTheShellAroundItForHalfASecond) {
   const Brightness quietRight = around(kRightX, kRowY);
   const Brightness quietLeft = around(kLeftX, kRowY);
 
-  shield->addHit(Vector4{1.55f, 0.03f, -0.22f, 1.0f});
-  clock->advance(0.05);
+  shield->addHit(Vector4{1.55f, 0.03f, -0.22f, 1.0f}, frame.now);
+  frame.now += 0.05;
   drawFrame();
   const Brightness hitRight = around(kRightX, kRowY);
   EXPECT_GT(hitRight.sum, quietRight.sum * 1.5 + 500.0);
   EXPECT_NEAR(around(kLeftX, kRowY).sum, quietLeft.sum, quietLeft.sum * 0.05 + 50.0);
 
   // Weaker as it fades, gone after half a second.
-  clock->advance(0.3);
+  frame.now += 0.3;
   drawFrame();
   const Brightness fading = around(kRightX, kRowY);
   EXPECT_LT(fading.sum, hitRight.sum);
   EXPECT_GT(fading.sum, quietRight.sum);
-  clock->advance(0.2);
+  frame.now += 0.2;
   drawFrame();
   EXPECT_NEAR(around(kRightX, kRowY).sum, quietRight.sum, quietRight.sum * 0.05 + 50.0);
 }
@@ -164,7 +164,7 @@ TEST_F(ShieldDraw, HitFollowsTheShipsTransform) {
   // Registered while the ship is turned half around: the world point on the left
   // is the shell's right flank, and the light stays there when the ship turns back.
   shell->transform = Matrix4::rotate(180.0f, Matrix4(), Vector3{0.0f, 1.0f, 0.0f});
-  shield->addHit(Vector4{-1.55f, 0.03f, 0.22f, 1.0f});
+  shield->addHit(Vector4{-1.55f, 0.03f, 0.22f, 1.0f}, frame.now);
   shell->transform = Matrix4();
   drawFrame();
   EXPECT_NEAR(around(kLeftX, kRowY).sum, quietLeft.sum, quietLeft.sum * 0.05 + 50.0);
@@ -174,14 +174,14 @@ TEST_F(ShieldDraw, HitFollowsTheShipsTransform) {
 TEST_F(ShieldDraw, CollapseFlaresThenHidesBothPasses) {
   drawFrame();
   const Brightness quiet = around(512, kRowY);
-  shield->collapse();
-  clock->advance(0.25);
+  shield->collapse(frame.now);
+  frame.now += 0.25;
   drawFrame();
   EXPECT_GT(around(512, kRowY).sum, quiet.sum * 3.0);
   EXPECT_EQ(shell->roots.front()->material.emit, 750.0f);
 
   // The frame past one second still draws, then nothing in either pass.
-  clock->advance(0.76);
+  frame.now += 0.76;
   drawFrame();
   EXPECT_TRUE(shield->hidden);
   EXPECT_GT(around(512, kRowY).sum, 0.0);
@@ -192,8 +192,8 @@ TEST_F(ShieldDraw, CollapseFlaresThenHidesBothPasses) {
 }
 
 TEST_F(ShieldDraw, GlowPassDrawsExactlyWhatTheLitPassDraws) {
-  shield->addHit(Vector4{1.55f, 0.03f, -0.22f, 1.0f});
-  clock->advance(0.1);
+  shield->addHit(Vector4{1.55f, 0.03f, -0.22f, 1.0f}, frame.now);
+  frame.now += 0.1;
   drawFrame();
   std::vector<unsigned char> lit(1024 * 768 * 4), glow(1024 * 768 * 4);
   glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, lit.data());

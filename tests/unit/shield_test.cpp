@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "platform/test_platform.hpp"
 #include "render/model.hpp"
 
 namespace {
@@ -14,14 +13,9 @@ namespace {
 class ShieldTest : public testing::Test {
  protected:
   void SetUp() override {
-    clock = &platform::installTestBackend(false);
-    clock->setTime(100.0);
     shell.roots.push_back(std::make_unique<SubObject>());
     shell.roots.front()->material.emit = 0.2f;
   }
-  void TearDown() override { platform::setBackend(nullptr); }
-
-  platform::TestBackend* clock = nullptr;
   Model shell;
 };
 
@@ -43,7 +37,7 @@ TEST_F(ShieldTest, HitIsStoredInTheShellsOwnCoordinates) {
   shell.transform = Matrix4::rotate(90.0f, Matrix4::translate(Matrix4(), Vector3{10.0f, 0.0f, 0.0f}),
                                     Vector3{0.0f, 1.0f, 0.0f});
   Shield shield(shell);
-  shield.addHit(Vector4{11.0f, 2.0f, 0.0f, 1.0f});
+  shield.addHit(Vector4{11.0f, 2.0f, 0.0f, 1.0f}, 100.0);
   const ShieldHit& newest = shield.hits.back();
   // World +X is the shell's +Z after the turn.
   EXPECT_NEAR(newest.x, 0.0f, 1e-5f);
@@ -54,7 +48,7 @@ TEST_F(ShieldTest, HitIsStoredInTheShellsOwnCoordinates) {
 
 TEST_F(ShieldTest, IntensityFallsFromOneToZeroInHalfASecond) {
   Shield shield(shell);
-  shield.addHit(Vector4{1.0f, 0.0f, 0.0f, 1.0f});
+  shield.addHit(Vector4{1.0f, 0.0f, 0.0f, 1.0f}, 100.0);
   struct Case {
     double age;
     float intensity;
@@ -72,8 +66,7 @@ TEST_F(ShieldTest, IntensityFallsFromOneToZeroInHalfASecond) {
 TEST_F(ShieldTest, ThirtyFirstHitReplacesTheFirstAndTheRingStaysSorted) {
   Shield shield(shell);
   for (int i = 0; i < 31; ++i) {
-    clock->setTime(100.0 + 0.01 * i);
-    shield.addHit(Vector4{static_cast<float>(i), 0.0f, 0.0f, 1.0f});
+    shield.addHit(Vector4{static_cast<float>(i), 0.0f, 0.0f, 1.0f}, 100.0 + 0.01 * i);
     for (std::size_t k = 1; k < shield.hits.size(); ++k)
       ASSERT_LE(shield.hits[k - 1].time, shield.hits[k].time) << "after hit " << i;
   }
@@ -84,8 +77,8 @@ TEST_F(ShieldTest, ThirtyFirstHitReplacesTheFirstAndTheRingStaysSorted) {
 
 TEST_F(ShieldTest, TwoHitsOfOneFrameBothStay) {
   Shield shield(shell);
-  shield.addHit(Vector4{1.0f, 0.0f, 0.0f, 1.0f});
-  shield.addHit(Vector4{2.0f, 0.0f, 0.0f, 1.0f});
+  shield.addHit(Vector4{1.0f, 0.0f, 0.0f, 1.0f}, 100.0);
+  shield.addHit(Vector4{2.0f, 0.0f, 0.0f, 1.0f}, 100.0);
   EXPECT_EQ(shield.hits[28].x + shield.hits[29].x, 3.0f);
   EXPECT_NE(shield.hits[28].x, shield.hits[29].x);
   EXPECT_EQ(shield.hits[28].time, shield.hits[29].time);
@@ -99,11 +92,10 @@ TEST_F(ShieldTest, CollapseFlaresAndFadesWithinOneSecondThenHides) {
   shield.updateCollapse(100.5);  // not collapsing: the material keeps its own emission
   EXPECT_EQ(shell.roots.front()->material.emit, 0.2f);
 
-  shield.collapse();
+  shield.collapse(100.0);
   EXPECT_TRUE(shield.collapsing);
   EXPECT_EQ(shield.collapseStart, 100.0);
-  clock->setTime(100.4);
-  shield.collapse();  // only the first call counts
+  shield.collapse(100.4);  // only the first call counts
   EXPECT_EQ(shield.collapseStart, 100.0);
 
   struct Case {

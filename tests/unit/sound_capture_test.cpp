@@ -13,7 +13,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/test_platform.hpp"
 #include "sound/sound_controller.hpp"
 #include "sound_fixtures.hpp"
 
@@ -83,7 +82,6 @@ TEST(SoundCapture, MusicClickAndEngineShapeTheMix) {
   setenv("ALSOFT_CONF", (base + ".conf").c_str(), 1);
 
   AudioFolder folder;
-  platform::TestBackend& clock = platform::installTestBackend(false);
   SoundController sound;
 
   testing::internal::CaptureStdout();
@@ -96,8 +94,7 @@ TEST(SoundCapture, MusicClickAndEngineShapeTheMix) {
   auto runFrames = [&](double seconds) {
     const double until = capture.now() + seconds;
     while (capture.now() < until) {
-      clock.setTime(capture.now());
-      sound.update();
+      sound.update(capture.now());
       sleepSeconds(0.01);
     }
   };

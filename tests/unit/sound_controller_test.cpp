@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/test_platform.hpp"
 #include "platform/window.hpp"
 #include "sound/sound_controller.hpp"
 #include "sound_fixtures.hpp"
@@ -53,7 +52,6 @@ class SoundControllerTest : public ::testing::Test {
   void SetUp() override {
     // Same silent driver whether ctest or a developer runs the program.
     setenv("ALSOFT_DRIVERS", "null", 0);
-    clock = &platform::installTestBackend(false);
     prepareFiles();
     testing::internal::CaptureStdout();
     const bool ok = SoundController::init();
@@ -74,14 +72,14 @@ class SoundControllerTest : public ::testing::Test {
   void runUntilEngineRuns() {
     for (int i = 0; i < 300 && sound.engineState == SoundController::ENGINE_STARTING; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      sound.update();
+      sound.update(now);
     }
     ASSERT_EQ(sound.engineState, SoundController::ENGINE_RUNNING);
   }
 
   soundtest::AudioFolder folder;
   SoundController sound;
-  platform::TestBackend* clock = nullptr;
+  double now = 0.0;  // the frame time handed to update
   std::string loadOutput;
 };
 
@@ -156,7 +154,7 @@ TEST_F(SoundControllerTest, WorkPitchStaysZeroUntilTheStartSoundHasPlayed) {
 
   // The start sound lasts 0.3 s: a frame now leaves everything as it is, and a
   // second start changes nothing.
-  sound.update();
+  sound.update(now);
   sound.startEngine();
   EXPECT_EQ(sound.engineState, SoundController::ENGINE_STARTING);
   EXPECT_EQ(sourceInt(*sound.engineIdleSource, AL_BUFFERS_QUEUED), 2);
@@ -169,7 +167,7 @@ TEST_F(SoundControllerTest, WorkPitchStaysZeroUntilTheStartSoundHasPlayed) {
   EXPECT_FLOAT_EQ(sourceFloat(*sound.engineWorkSource, AL_PITCH), 1.0f);
 
   sound.setEngineMotion(Vector3{14, 0, 0}, Vector3{-4, 5, 6});
-  sound.update();
+  sound.update(now);
   EXPECT_FLOAT_EQ(sourceFloat(*sound.engineWorkSource, AL_PITCH), 2.0f);
   for (const SoundSource* engine : {sound.engineIdleSource.get(), sound.engineWorkSource.get()}) {
     expectVector(sourceVector(*engine, AL_POSITION), Vector3{-4, 5, 6});
@@ -194,7 +192,7 @@ TEST_F(SoundControllerTest, IdleGainFadesOnlyBelowAFifthOfFullSpeed) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.ratio);
     sound.setEngineMotion(velocityForRatio(sound, step.ratio), Vector3{});
-    sound.update();
+    sound.update(now);
     EXPECT_NEAR(sourceFloat(*sound.engineIdleSource, AL_GAIN), step.gain, 1e-5);
     EXPECT_NEAR(sound.engineIdleSource->gainFactor, step.gain / 1.5f, 1e-5);
     EXPECT_NEAR(sourceFloat(*sound.engineWorkSource, AL_PITCH), 5.0f * step.ratio, 1e-5);
@@ -227,8 +225,8 @@ TEST_F(SoundControllerTest, ResetLeavesNothingQueuedInEveryState) {
     if (reach == Finished || reach == Fading) sound.engineState = SoundController::ENGINE_FINISHED;
     if (reach == Fading) {
       sound.setEngineMotion(Vector3{}, Vector3{});
-      sound.update();
-      sound.update();
+      sound.update(now);
+      sound.update(now);
       ASSERT_EQ(sound.engineState, SoundController::ENGINE_FADING);
     }
     sound.breakdownPlayed = true;
@@ -259,31 +257,31 @@ TEST_F(SoundControllerTest, FinishWindsTheEngineDownOverTwoSeconds) {
   sound.engineState = SoundController::ENGINE_FINISHED;
 
   // Still faster than a tenth of full speed: the engine keeps sounding.
-  clock->setTime(10.0);
+  now = 10.0;
   sound.setEngineMotion(velocityForRatio(sound, 0.15f), Vector3{});
-  sound.update();
+  sound.update(now);
   EXPECT_EQ(sound.engineState, SoundController::ENGINE_FINISHED);
   EXPECT_FLOAT_EQ(sourceFloat(*sound.engineIdleSource, AL_PITCH), 1.0f);
 
   sound.setEngineMotion(velocityForRatio(sound, 0.05f), Vector3{});
-  sound.update();
+  sound.update(now);
   EXPECT_EQ(sound.engineState, SoundController::ENGINE_FADING);
   EXPECT_DOUBLE_EQ(sound.fadeStart, 10.0);
 
-  clock->setTime(11.0);
-  sound.update();
+  now = 11.0;
+  sound.update(now);
   EXPECT_FLOAT_EQ(sourceFloat(*sound.engineIdleSource, AL_PITCH), 0.5f);
   EXPECT_EQ(sourceInt(*sound.engineIdleSource, AL_SOURCE_STATE), AL_PLAYING);
   EXPECT_EQ(sourceInt(*sound.engineWorkSource, AL_SOURCE_STATE), AL_PLAYING);
 
-  clock->setTime(12.01);
-  sound.update();
+  now = 12.01;
+  sound.update(now);
   EXPECT_EQ(sourceInt(*sound.engineIdleSource, AL_SOURCE_STATE), AL_STOPPED);
   EXPECT_EQ(sourceInt(*sound.engineWorkSource, AL_SOURCE_STATE), AL_STOPPED);
 
   // Stopped every frame from then on, even after a resume.
   sound.resumeEngine();
-  sound.update();
+  sound.update(now);
   EXPECT_EQ(sourceInt(*sound.engineIdleSource, AL_SOURCE_STATE), AL_STOPPED);
   EXPECT_EQ(sourceInt(*sound.engineWorkSource, AL_SOURCE_STATE), AL_STOPPED);
   EXPECT_EQ(sound.engineState, SoundController::ENGINE_FADING);
@@ -500,7 +498,7 @@ TEST_F(SoundControllerMissingFiles, EachFileIsNamedAndItsSoundLeftOut) {
   // Without a start sound the idle sound loops from the first frame on.
   sound.startEngine();
   EXPECT_EQ(sourceInt(*sound.engineIdleSource, AL_BUFFERS_QUEUED), 1);
-  sound.update();
+  sound.update(now);
   EXPECT_EQ(sound.engineState, SoundController::ENGINE_RUNNING);
   EXPECT_EQ(sourceInt(*sound.engineIdleSource, AL_LOOPING), AL_TRUE);
   EXPECT_EQ(sourceInt(*sound.engineIdleSource, AL_SOURCE_STATE), AL_PLAYING);

@@ -12,7 +12,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/test_platform.hpp"
 #include "sound/silent_output.hpp"
 #include "sound/sound_controller.hpp"
 #include "sound_fixtures.hpp"
@@ -36,7 +35,6 @@ TEST(SoundFallback, AnUnopenableDeviceFallsBackToSilentOutput) {
   const std::string base = breakTheAudioDevice();
 
   soundtest::AudioFolder folder;
-  platform::installTestBackend(false);
   const std::string expected =
       "initialisire sound controller (openAL)\n"
       "kein Audiogerät gefunden: der Ton wird stumm ausgegeben\n";
@@ -57,11 +55,11 @@ TEST(SoundFallback, AnUnopenableDeviceFallsBackToSilentOutput) {
     // once, done within a few seconds.
     const auto started = std::chrono::steady_clock::now();
     sound.startEngine();
-    sound.update();
+    sound.update(0.0);
     EXPECT_EQ(sound.engineState, SoundController::ENGINE_STARTING);
     for (int i = 0; i < 300 && sound.engineState == SoundController::ENGINE_STARTING; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      sound.update();
+      sound.update(0.0);
     }
     const double took =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -90,7 +88,6 @@ TEST(SoundFallback, TheGameEndsCleanlyWithTheSilentOutputStillOpen) {
   soundtest::AudioFolder folder;
   EXPECT_EXIT(
       {
-        platform::installTestBackend(false);
         if (!SoundController::init()) std::exit(1);
         SoundController sound;
         sound.loadEffects();
