@@ -111,6 +111,25 @@ TEST_F(OptionsScreen, EachChangeActsAtOnceAndIsSaved) {
   EXPECT_EQ(flow.gameState, GameState::MainMenu);
 }
 
+TEST_F(OptionsScreen, SavedSettingsApplyAtTheNextStart) {
+  SettingsStore earlier(settingsFilePath());
+  earlier.read("music_volume = 40\neffects_volume = 0\nmotion_blur = off\nhdr = off\nframe_rate = off\nkey_thrust = I\n");
+  ASSERT_TRUE(earlier.save());
+  loadSettings();
+  applySettings();
+  refreshOptionScreens();
+  EXPECT_TRUE(debugSwitches.motionBlurOff);
+  EXPECT_TRUE(debugSwitches.hdrOff);
+  EXPECT_FALSE(debugSwitches.showFrameRate);
+  EXPECT_NEAR(gainOf(*app.sound->musicSource), 0.3f * 0.4f, 1e-6);
+  EXPECT_EQ(gainOf(*app.sound->menuSource), 0.0f);
+  EXPECT_EQ(app.bindings.key(RaceAction::Thrust), 'I');
+  EXPECT_EQ(app.optionsMenu->valueControls[0]->text, "40 %");
+  EXPECT_EQ(app.controlsMenu->valueControls[0]->text, "I");
+  EXPECT_FALSE(fullscreenAtStart(false));
+  EXPECT_TRUE(fullscreenAtStart(true));  // -f
+}
+
 TEST_F(OptionsScreen, ReboundKeysActInTheNextRaceAndTakenOrDebugKeysAreRefused) {
   flow.gameState = GameState::Options;
   select(*app.optionsMenu, "controls");
