@@ -21,8 +21,8 @@
 
 namespace {
 
-EngineParticles* makeParticles(float offsetX) {
-  auto* particles = new EngineParticles();
+RacePart<EngineParticles> makeParticles(float offsetX) {
+  RacePart<EngineParticles> particles(new EngineParticles());
   particles->speedScale = 35.0f;
   particles->init(Vector4{offsetX, 0.0f, 0.25f, 1.0f}, 30000.0f, 500000.0f, 0.06f, 0.1f, 0.05f, 1.0f);
   return particles;
@@ -41,31 +41,50 @@ btTransform shipStart(const TunnelGeometry& first) {
   return start;
 }
 
-template <class T>
-void deleteAndClear(T*& object) {
-  delete object;
-  object = nullptr;
-}
-
 }  // namespace
+
+void RacePartDeleter::operator()(ViewFrustum* frustum) const { delete frustum; }
+void RacePartDeleter::operator()(HDRcontroller* hdr) const {
+  hdr->release();
+  delete hdr;
+}
+void RacePartDeleter::operator()(GlowFilter* glow) const {
+  glow->release();
+  delete glow;
+}
+void RacePartDeleter::operator()(MotionBlur* blur) const {
+  blur->release();
+  delete blur;
+}
+void RacePartDeleter::operator()(Level* level) const {
+  level->clear();
+  delete level;
+}
+void RacePartDeleter::operator()(Model* model) const { destroyModel(model); }
+void RacePartDeleter::operator()(Raumschiff* ship) const { destroyModel(ship); }
+void RacePartDeleter::operator()(Shield* shield) const { delete shield; }
+void RacePartDeleter::operator()(EngineParticles* particles) const {
+  particles->release();
+  delete particles;
+}
 
 Race::Race(const std::string& levelPath, SoundController& sound) : sound_(sound) {
   PassTimer::mark("setup: physics world");
   physics.build();
 
   PassTimer::mark("setup: post buffers");
-  viewFrustum = new ViewFrustum();
+  viewFrustum.reset(new ViewFrustum());
   viewFrustum->setShape(65.0f, 1.3333334f, 2.0f, 200.0f);
-  hdr = new HDRcontroller();
+  hdr.reset(new HDRcontroller());
   hdr->init();
-  glow = new GlowFilter();
+  glow.reset(new GlowFilter());
   glow->init();
-  motionBlur = new MotionBlur();
+  motionBlur.reset(new MotionBlur());
   motionBlur->init(1024, 768, ShaderLibrary::programName(ShaderSlot::FbCopy));
   motionBlur->program = ShaderLibrary::programName(ShaderSlot::MotionBlur);
 
   PassTimer::mark("setup: level file");
-  level = new Level();
+  level.reset(new Level());
   level->load(levelPath);
   PassTimer::mark("setup: tubes");
   for (StreamTunnel* tunnel : level->tunnels) {
@@ -78,12 +97,12 @@ Race::Race(const std::string& levelPath, SoundController& sound) : sound_(sound)
   if (!level->tunnels.empty()) buildShip();
 
   PassTimer::mark("setup: skybox, shield");
-  skybox = loadModelFile("data\\skybox.txt", ShaderLibrary::programName(ShaderSlot::Skybox),
-                         ShaderLibrary::programName(ShaderSlot::Skybox));
-  shieldModel = loadModelFile("data\\schutzschild.txt", ShaderLibrary::programName(ShaderSlot::GlowMask),
-                              ShaderLibrary::programName(ShaderSlot::Shield));
+  skybox.reset(loadModelFile("data\\skybox.txt", ShaderLibrary::programName(ShaderSlot::Skybox),
+                             ShaderLibrary::programName(ShaderSlot::Skybox)));
+  shieldModel.reset(loadModelFile("data\\schutzschild.txt", ShaderLibrary::programName(ShaderSlot::GlowMask),
+                                  ShaderLibrary::programName(ShaderSlot::Shield)));
   if (shieldModel) {
-    shield = new Shield(*shieldModel);
+    shield.reset(new Shield(*shieldModel));
     shield->program = ShaderLibrary::programName(ShaderSlot::Shield);
   }
   PassTimer::mark("setup: particles");
@@ -109,7 +128,7 @@ Race::Race(const std::string& levelPath, SoundController& sound) : sound_(sound)
 }
 
 void Race::buildShip() {
-  ship = loadShipModel();
+  ship.reset(loadShipModel());
   if (!ship) return;
   auto* shape = new btSphereShape(0.75f);
   btVector3 inertia(0.0f, 0.0f, 0.0f);
@@ -125,30 +144,23 @@ void Race::buildShip() {
 }
 
 Race::~Race() {
+  // Not the members' order: the world goes first and its support objects last, the
+  // sound stops between the particles and the frustum.
   physics.deleteWorld();
-  if (hdr) hdr->release();
-  deleteAndClear(hdr);
-  if (glow) glow->release();
-  deleteAndClear(glow);
-  if (motionBlur) motionBlur->release();
-  deleteAndClear(motionBlur);
-  destroyModel(skybox);
-  skybox = nullptr;
-  destroyModel(ship);
-  ship = nullptr;
+  hdr.reset();
+  glow.reset();
+  motionBlur.reset();
+  skybox.reset();
+  ship.reset();
   tunnelDrawables.clear();
-  level->clear();
-  deleteAndClear(level);
-  deleteAndClear(shield);
-  destroyModel(shieldModel);
-  shieldModel = nullptr;
-  for (EngineParticles** particles : {&leftParticles, &rightParticles}) {
-    if (*particles) (*particles)->release();
-    deleteAndClear(*particles);
-  }
+  level.reset();
+  shield.reset();
+  shieldModel.reset();
+  leftParticles.reset();
+  rightParticles.reset();
   sound_.resetEngine();
   sound_.releaseMusic();
-  deleteAndClear(viewFrustum);
+  viewFrustum.reset();
   fonts.energyFont.releaseTextures();
   fonts.timeFont.releaseTextures();
   fonts.messageFont.releaseTextures();

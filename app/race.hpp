@@ -23,6 +23,22 @@ class Shield;
 class SoundController;
 class ViewFrustum;
 
+// Frees a race part the way it must go: its GL objects (a model also its physics
+// body) given back first. Lets the race own its parts without a hand-written delete.
+struct RacePartDeleter {
+  void operator()(ViewFrustum* frustum) const;
+  void operator()(HDRcontroller* hdr) const;
+  void operator()(GlowFilter* glow) const;
+  void operator()(MotionBlur* blur) const;
+  void operator()(Level* level) const;
+  void operator()(Model* model) const;
+  void operator()(Raumschiff* ship) const;
+  void operator()(Shield* shield) const;
+  void operator()(EngineParticles* particles) const;
+};
+template <class T>
+using RacePart = std::unique_ptr<T, RacePartDeleter>;
+
 // The HUD's four fonts.
 struct RaceFonts {
   TextRenderer energyFont;     // "data\font.ttf", 64 pixels
@@ -38,26 +54,26 @@ class Race {
   // Needs the GL context and the shader programs. A level without a tunnel, or a missing
   // ship model, gives a race without a ship, which cannot be raced.
   Race(const std::string& levelPath, SoundController& sound);
-  // The teardown: the world first, while its bodies still exist, its support objects last;
-  // the engine sound and the music stop. Needs the GL context.
+  // The teardown, in a fixed order: the world first, while its bodies still exist, its
+  // support objects last; the engine sound and the music stop. Needs the GL context.
   ~Race();
   Race(const Race&) = delete;
   Race& operator=(const Race&) = delete;
 
-  // The parts, owned by the race and freed only by its destructor; null where a file
-  // was missing.
+  // The parts, owned by the race and freed by its destructor in the teardown order;
+  // null where a file was missing.
   PhysicsWorld physics;
-  ViewFrustum* viewFrustum = nullptr;
-  HDRcontroller* hdr = nullptr;
-  GlowFilter* glow = nullptr;
-  MotionBlur* motionBlur = nullptr;
-  Level* level = nullptr;
-  Raumschiff* ship = nullptr;
-  Model* skybox = nullptr;
-  Model* shieldModel = nullptr;
-  Shield* shield = nullptr;
-  EngineParticles* leftParticles = nullptr;
-  EngineParticles* rightParticles = nullptr;
+  RacePart<ViewFrustum> viewFrustum;
+  RacePart<HDRcontroller> hdr;
+  RacePart<GlowFilter> glow;
+  RacePart<MotionBlur> motionBlur;
+  RacePart<Level> level;
+  RacePart<Raumschiff> ship;
+  RacePart<Model> skybox;
+  RacePart<Model> shieldModel;
+  RacePart<Shield> shield;
+  RacePart<EngineParticles> leftParticles;
+  RacePart<EngineParticles> rightParticles;
   std::vector<DrawableObject*> tunnelDrawables;  // the level's tunnels, for the glow pass
   RaceFonts fonts;
   std::unique_ptr<RacePilot> pilot;  // at the controls instead of the player; null when the player flies

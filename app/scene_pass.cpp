@@ -184,8 +184,8 @@ void scenePass(Race& race) {
     glBlendFunc(GL_ONE, GL_ONE);
     glDepthMask(GL_FALSE);
   }
-  drawExhaust(race, race.leftParticles, ship.leftAxis, ship.leftEngine);
-  drawExhaust(race, race.rightParticles, ship.rightAxis, ship.rightEngine);
+  drawExhaust(race, race.leftParticles.get(), ship.leftAxis, ship.leftEngine);
+  drawExhaust(race, race.rightParticles.get(), ship.rightAxis, ship.rightEngine);
   glDisablei(GL_BLEND, 0);
   glDepthMask(GL_TRUE);
   scene.unbind();
