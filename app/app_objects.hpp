@@ -17,6 +17,7 @@ struct AppObjects {
   std::unique_ptr<GameDataStore> gameData;
   SettingsStore settings;  // the player's settings file
   KeyBindings bindings;    // the key of each race action, from the settings
+  KeyBindings padBindings{InputDevice::Pad};  // its pad button, from the settings
   std::unique_ptr<SoundController> sound;
   std::unique_ptr<MainMenu> mainMenu;
   std::unique_ptr<CreditMenu> creditMenu;

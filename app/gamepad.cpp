@@ -8,6 +8,7 @@
 #include "app/app_objects.hpp"
 #include "app/flow_state.hpp"
 #include "app/keyboard.hpp"
+#include "app/options_screen.hpp"
 #include "foundation/console_log.hpp"
 #include "objects/raumschiff.hpp"
 #include "platform/key_codes.hpp"
@@ -53,22 +54,33 @@ void spellName(int button) {
   }
 }
 
+}  // namespace
+
+int menuKeyOf(int button) {
+  for (const ButtonKey& pair : MENU_BUTTONS) {
+    if (pair.button == button) return pair.key;
+  }
+  return -1;
+}
+
+namespace {
+
 void buttonPressed(int button) {
   switch (flow.gameState) {
     case GameState::Racing:
-      // As the pause key: a demo race ends instead.
-      if (button == pad::START && app.bindings.key(RaceAction::Pause) >= 0) {
-        handleKeyPress(app.bindings.key(RaceAction::Pause));
-      } else if (button == pad::START) {
-        pauseRace();
-      }
+      raceActionPressed(app.padBindings.actionOn(button));
       return;
     case GameState::EnterName:
       spellName(button);
       return;
+    case GameState::Controls:
+      controlsPadButton(button);
+      return;
     case GameState::Paused:
     case GameState::Help:
-      if (button == pad::START) {
+      // Start, or the button that paused or asked for help, goes back to the race.
+      if (button == pad::START || button == app.padBindings.key(RaceAction::Pause) ||
+          button == app.padBindings.key(RaceAction::Help)) {
         handleKeyPress(keys::ESC);
         return;
       }
@@ -80,9 +92,7 @@ void buttonPressed(int button) {
       }
       break;
   }
-  for (const ButtonKey& pair : MENU_BUTTONS) {
-    if (pair.button == button) handleKeyPress(pair.key);
-  }
+  if (menuKeyOf(button) >= 0) handleKeyPress(menuKeyOf(button));
 }
 
 }  // namespace
@@ -128,13 +138,20 @@ void handlePad() {
   before = now;
 }
 
+bool padHeld(RaceAction action) {
+  const platform::PadState state = platform::getPad();
+  const int button = app.padBindings.key(action);
+  return state.connected && button >= 0 && state.buttons[button];
+}
+
 void steerWithPad(Raumschiff& ship) {
   const platform::PadState state = platform::getPad();
   if (!state.connected) return;
-  const float thrust = std::fmax(triggerAmount(state.axes[pad::RIGHT_TRIGGER]), state.buttons[pad::A] ? 1.0f : 0.0f);
-  const float brake = std::fmax(triggerAmount(state.axes[pad::LEFT_TRIGGER]), state.buttons[pad::B] ? 1.0f : 0.0f);
-  if (thrust > 0.0f) ship.accelerate(thrust);
-  if (brake > 0.0f) ship.brake(brake);
+  // A trigger adds nothing while the action's button already gives the full push.
+  const float thrust = triggerAmount(state.axes[pad::RIGHT_TRIGGER]);
+  const float brake = triggerAmount(state.axes[pad::LEFT_TRIGGER]);
+  if (thrust > 0.0f && !padHeld(RaceAction::Thrust)) ship.accelerate(thrust);
+  if (brake > 0.0f && !padHeld(RaceAction::Brake)) ship.brake(brake);
   // Left stick: turn and nose (pushed forward the nose goes down, as with Up); right stick: roll.
   const float turn = stickAmount(state.axes[pad::LEFT_X]);
   const float nose = stickAmount(state.axes[pad::LEFT_Y]);

@@ -1,10 +1,13 @@
-// The gamepad: GLFW's standard layout read once a frame. In a race the sticks, the
-// triggers and A / B steer with the keys, Start pauses, and a pad that goes away
-// pauses too; in the menus the D-pad moves, A confirms, B goes back; the name box is
-// spelled letter by letter.
+// The gamepad: GLFW's standard layout read once a frame. In a race the sticks and the
+// triggers steer with the keys, the race actions' buttons (A / B thrust and brake and
+// Start pauses, unless the player chose others) act, and a pad that goes away pauses
+// too; in the menus the D-pad moves, A confirms, B goes back; the name box is spelled
+// letter by letter.
 #pragma once
 
 #include <string>
+
+#include "app/key_bindings.hpp"
 
 class Raumschiff;
 
@@ -31,5 +34,9 @@ void loadPadMappings(const std::string& settingsFile);
 // Once a main-loop pass after the key events: the pad's new button presses and whether
 // it went away.
 void handlePad();
-// While racing, beside the held keys.
+// The menu key a pad button stands for (the D-pad the arrows, A Enter, B Esc); -1 for the rest.
+int menuKeyOf(int button);
+// Whether the action's pad button is down now.
+bool padHeld(RaceAction action);
+// While racing, beside the held keys and buttons: the sticks and triggers.
 void steerWithPad(Raumschiff& ship);

@@ -1,30 +1,40 @@
 // Default keys, key names and the binding rules.
 #include "app/key_bindings.hpp"
 
+#include "app/gamepad.hpp"
+
 #include "foundation/console_log.hpp"
 #include "foundation/settings_store.hpp"
 #include "platform/key_codes.hpp"
+#include "platform/window.hpp"
 
 namespace {
 
 const std::array<RaceActionInfo, RACE_ACTION_COUNT> ACTIONS = {{
-    {RaceAction::Thrust, "Thrust", "key_thrust", 'W'},
-    {RaceAction::Brake, "Brake", "key_brake", 'S'},
-    {RaceAction::RollLeft, "Roll left", "key_roll_left", 'A'},
-    {RaceAction::RollRight, "Roll right", "key_roll_right", 'D'},
-    {RaceAction::NoseDown, "Nose down", "key_nose_down", keys::UP},
-    {RaceAction::NoseUp, "Nose up", "key_nose_up", keys::DOWN},
-    {RaceAction::TurnLeft, "Turn left", "key_turn_left", keys::LEFT},
-    {RaceAction::TurnRight, "Turn right", "key_turn_right", keys::RIGHT},
-    {RaceAction::Pause, "Pause", "key_pause", keys::ESC},
-    {RaceAction::Help, "Help", "key_help", keys::F1},
-    {RaceAction::CameraUp, "Camera up", "key_camera_up", keys::KP_8},
-    {RaceAction::CameraDown, "Camera down", "key_camera_down", keys::KP_2},
-    {RaceAction::CameraLeft, "Camera left", "key_camera_left", keys::KP_4},
-    {RaceAction::CameraRight, "Camera right", "key_camera_right", keys::KP_6},
-    {RaceAction::CameraReset, "Camera reset", "key_camera_reset", keys::KP_5},
-    {RaceAction::Restart, "Restart", "key_restart", keys::BACKSPACE},
+    {RaceAction::Thrust, "Thrust", "key_thrust", 'W', "pad_thrust", pad::A},
+    {RaceAction::Brake, "Brake", "key_brake", 'S', "pad_brake", pad::B},
+    {RaceAction::RollLeft, "Roll left", "key_roll_left", 'A', "pad_roll_left", -1},
+    {RaceAction::RollRight, "Roll right", "key_roll_right", 'D', "pad_roll_right", -1},
+    {RaceAction::NoseDown, "Nose down", "key_nose_down", keys::UP, "pad_nose_down", -1},
+    {RaceAction::NoseUp, "Nose up", "key_nose_up", keys::DOWN, "pad_nose_up", -1},
+    {RaceAction::TurnLeft, "Turn left", "key_turn_left", keys::LEFT, "pad_turn_left", -1},
+    {RaceAction::TurnRight, "Turn right", "key_turn_right", keys::RIGHT, "pad_turn_right", -1},
+    {RaceAction::Pause, "Pause", "key_pause", keys::ESC, "pad_pause", pad::START},
+    {RaceAction::Help, "Help", "key_help", keys::F1, "pad_help", -1},
+    {RaceAction::CameraUp, "Camera up", "key_camera_up", keys::KP_8, "pad_camera_up", -1},
+    {RaceAction::CameraDown, "Camera down", "key_camera_down", keys::KP_2, "pad_camera_down", -1},
+    {RaceAction::CameraLeft, "Camera left", "key_camera_left", keys::KP_4, "pad_camera_left", -1},
+    {RaceAction::CameraRight, "Camera right", "key_camera_right", keys::KP_6, "pad_camera_right", -1},
+    {RaceAction::CameraReset, "Camera reset", "key_camera_reset", keys::KP_5, "pad_camera_reset", -1},
+    {RaceAction::Restart, "Restart", "key_restart", keys::BACKSPACE, "pad_restart", -1},
 }};
+
+// GLFW's standard gamepad layout, in button order.
+const char* const PAD_BUTTON_NAMES[] = {"A",          "B",          "X",          "Y",          "LB",
+                                        "RB",         "BACK",       "START",      "GUIDE",      "LEFT STICK",
+                                        "RIGHT STICK", "D-PAD UP",  "D-PAD RIGHT", "D-PAD DOWN", "D-PAD LEFT"};
+static_assert(sizeof PAD_BUTTON_NAMES / sizeof *PAD_BUTTON_NAMES == platform::PadState::BUTTONS,
+              "a name for every pad button");
 
 // An action whose default key went to another one is left without a key.
 const char* const UNBOUND = "NONE";
@@ -69,6 +79,17 @@ int keyFromName(const std::string& name) {
   return -1;
 }
 
+std::string padButtonName(int button) {
+  return button >= 0 && button < platform::PadState::BUTTONS ? PAD_BUTTON_NAMES[button] : "";
+}
+
+int padButtonFromName(const std::string& name) {
+  for (int button = 0; button < platform::PadState::BUTTONS; ++button) {
+    if (name == PAD_BUTTON_NAMES[button]) return button;
+  }
+  return -1;
+}
+
 bool isReservedKey(int key) {
   switch (key) {
     case 'M':
@@ -85,13 +106,35 @@ bool isReservedKey(int key) {
   }
 }
 
-KeyBindings::KeyBindings() { resetToDefaults(); }
+KeyBindings::KeyBindings(InputDevice device) : device_(device) { resetToDefaults(); }
+
+std::string KeyBindings::name(int key) const {
+  return device_ == InputDevice::Pad ? padButtonName(key) : keyName(key);
+}
+
+int KeyBindings::defaultOf(const RaceActionInfo& info) const {
+  return device_ == InputDevice::Pad ? info.defaultPadButton : info.defaultKey;
+}
+
+const char* KeyBindings::settingOf(const RaceActionInfo& info) const {
+  return device_ == InputDevice::Pad ? info.padSettingKey : info.settingKey;
+}
+
+int KeyBindings::fromName(const std::string& text) const {
+  return device_ == InputDevice::Pad ? padButtonFromName(text) : keyFromName(text);
+}
+
+// Every pad button may be bound; the debug keys may not.
+bool KeyBindings::usable(int key) const {
+  return !name(key).empty() && (device_ == InputDevice::Pad || !isReservedKey(key));
+}
 
 void KeyBindings::resetToDefaults() {
-  for (const RaceActionInfo& info : ACTIONS) keys_[static_cast<std::size_t>(info.action)] = info.defaultKey;
+  for (const RaceActionInfo& info : ACTIONS) keys_[static_cast<std::size_t>(info.action)] = defaultOf(info);
 }
 
 RaceAction KeyBindings::actionOn(int key) const {
+  if (key < 0) return RaceAction::Count;
   for (int i = 0; i < RACE_ACTION_COUNT; ++i) {
     if (keys_[static_cast<std::size_t>(i)] == key) return static_cast<RaceAction>(i);
   }
@@ -99,7 +142,7 @@ RaceAction KeyBindings::actionOn(int key) const {
 }
 
 KeyBindings::Result KeyBindings::bind(RaceAction action, int key) {
-  if (isReservedKey(key) || keyName(key).empty()) return Result::Reserved;
+  if (!usable(key)) return Result::Reserved;
   const RaceAction holder = actionOn(key);
   if (holder != RaceAction::Count && holder != action) return Result::Taken;
   keys_[static_cast<std::size_t>(action)] = key;
@@ -108,16 +151,19 @@ KeyBindings::Result KeyBindings::bind(RaceAction action, int key) {
 
 void KeyBindings::readFrom(const SettingsStore& settings) {
   resetToDefaults();
+  const auto fallback = [this](const RaceActionInfo& info) {
+    return defaultOf(info) < 0 ? std::string("keine") : name(defaultOf(info));
+  };
   // Taken in two rounds: first every valid saved key, then the defaults of the rest, so
   // that a saved key that an untouched default also names wins over that default.
   std::array<int, RACE_ACTION_COUNT> saved{};
   saved.fill(-1);
   for (const RaceActionInfo& info : ACTIONS) {
-    if (!settings.has(info.settingKey) || settings.get(info.settingKey, "") == UNBOUND) continue;
-    const int key = keyFromName(settings.get(info.settingKey, ""));
-    if (key < 0 || isReservedKey(key)) {
-      logLine("Einstellung ", info.settingKey, " = ", settings.get(info.settingKey, ""), ": unbekannte Taste, ",
-              keyName(info.defaultKey), " gilt");
+    const std::string text = settings.get(settingOf(info), "");
+    if (!settings.has(settingOf(info)) || text == UNBOUND) continue;
+    const int key = fromName(text);
+    if (key < 0 || !usable(key)) {
+      logLine("Einstellung ", settingOf(info), " = ", text, ": unbekannte Taste, ", fallback(info), " gilt");
       continue;
     }
     saved[static_cast<std::size_t>(info.action)] = key;
@@ -127,8 +173,7 @@ void KeyBindings::readFrom(const SettingsStore& settings) {
     const int key = saved[static_cast<std::size_t>(info.action)];
     if (key < 0) continue;
     if (actionOn(key) != RaceAction::Count) {
-      logLine("Einstellung ", info.settingKey, " = ", keyName(key), ": Taste schon vergeben, ",
-              keyName(info.defaultKey), " gilt");
+      logLine("Einstellung ", settingOf(info), " = ", name(key), ": Taste schon vergeben, ", fallback(info), " gilt");
       continue;
     }
     keys_[static_cast<std::size_t>(info.action)] = key;
@@ -137,13 +182,13 @@ void KeyBindings::readFrom(const SettingsStore& settings) {
     int& key = keys_[static_cast<std::size_t>(info.action)];
     if (key >= 0) continue;
     // Its default may have gone to another action meanwhile: then it stays unbound.
-    key = actionOn(info.defaultKey) == RaceAction::Count ? info.defaultKey : -1;
+    key = actionOn(defaultOf(info)) == RaceAction::Count ? defaultOf(info) : -1;
   }
 }
 
 void KeyBindings::writeTo(SettingsStore& settings) const {
   for (const RaceActionInfo& info : ACTIONS) {
     const int key = keys_[static_cast<std::size_t>(info.action)];
-    settings.set(info.settingKey, key < 0 ? UNBOUND : keyName(key));
+    settings.set(settingOf(info), key < 0 ? UNBOUND : name(key));
   }
 }

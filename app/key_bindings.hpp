@@ -1,5 +1,5 @@
-// The race actions and the keys they are bound to: the defaults, the player's choices
-// read from and written to the settings, and the keys a binding may not take.
+// The race actions and the keys and pad buttons they are bound to: the defaults, the
+// player's choices read from and written to the settings, and the keys a binding may not take.
 #pragma once
 
 #include <array>
@@ -34,6 +34,8 @@ struct RaceActionInfo {
   const char* label;       // shown in the controls screen
   const char* settingKey;  // its line in settings.txt
   int defaultKey;
+  const char* padSettingKey;  // the line of its pad button
+  int defaultPadButton;       // -1: none
 };
 
 // Every action, in the order the controls screen lists them.
@@ -44,17 +46,27 @@ const RaceActionInfo& raceActionInfo(RaceAction action);
 std::string keyName(int key);
 // The code of a name keyName gives; -1 for any other text.
 int keyFromName(const std::string& name);
+// "A", "START", "D-PAD UP", ... for a button of platform::PadState; "" for any other number.
+std::string padButtonName(int button);
+// The button of a name padButtonName gives; -1 for any other text.
+int padButtonFromName(const std::string& name);
 // Keys kept for the debug switches, the HDR tuning and the modifiers of the debug
 // combinations: no action may take them.
 bool isReservedKey(int key);
 
+enum class InputDevice { Keyboard, Pad };
+
+// One device's bindings: keyboard keys, or the pad's buttons (the same rules, their own names).
 class KeyBindings {
  public:
   enum class Result { Bound, Taken, Reserved };
 
-  KeyBindings();  // the defaults
+  explicit KeyBindings(InputDevice device = InputDevice::Keyboard);  // the defaults
 
-  // The action's key; -1 when it has none.
+  InputDevice device() const { return device_; }
+  // A key's or button's name as shown and saved.
+  std::string name(int key) const;
+  // The action's key (or button); -1 when it has none.
   int key(RaceAction action) const { return keys_[static_cast<std::size_t>(action)]; }
   // The action bound to `key`; RaceAction::Count when none.
   RaceAction actionOn(int key) const;
@@ -64,10 +76,17 @@ class KeyBindings {
   void resetToDefaults();
 
   // The player's keys from the settings; a line with an unknown, reserved or already
-  // used key is reported once and leaves that action at its default.
+  // used key is reported once and leaves that action at its default (or without one
+  // when that went to another action).
   void readFrom(const SettingsStore& settings);
   void writeTo(SettingsStore& settings) const;
 
  private:
+  int defaultOf(const RaceActionInfo& info) const;
+  const char* settingOf(const RaceActionInfo& info) const;
+  int fromName(const std::string& name) const;
+  bool usable(int key) const;
+
+  InputDevice device_;
   std::array<int, RACE_ACTION_COUNT> keys_{};
 };

@@ -38,19 +38,25 @@ void stopRaceClock() {
 
 bool isKeyOf(RaceAction action, int key) { return app.bindings.key(action) == key; }
 
-// The pause and help keys (the player's) and the function keys without modifiers while racing.
-void racingKey(int key) {
-  if (isKeyOf(RaceAction::Pause, key)) {
+// The pause and help actions in a race, from their key or pad button.
+bool racingAction(RaceAction action) {
+  if (action == RaceAction::Pause) {
     pauseRace();
-    return;
+    return true;
   }
-  if (isKeyOf(RaceAction::Help, key)) {
+  if (action == RaceAction::Help) {
     flow.gameState = GameState::Help;
     stopRaceClock();
     app.sound->pauseEngine();
     app.sound->pauseMusic();
-    return;
+    return true;
   }
+  return false;
+}
+
+// The pause and help keys (the player's) and the function keys without modifiers while racing.
+void racingKey(int key) {
+  if (racingAction(app.bindings.actionOn(key))) return;
   DebugSwitches& s = debugSwitches;
   switch (key) {
     case keys::F2:
@@ -233,6 +239,11 @@ void racing(int key, unsigned modifiers) {
 
 }  // namespace
 
+void raceActionPressed(RaceAction action) {
+  if (flow.gameState != GameState::Racing || pilotTakesKey()) return;
+  racingAction(action);
+}
+
 void pauseRace() {
   stopRaceClock();
   flow.gameState = GameState::Paused;
@@ -369,7 +380,7 @@ namespace {
 
 bool held(RaceAction action) {
   const int key = app.bindings.key(action);
-  return key >= 0 && down(key);
+  return (key >= 0 && down(key)) || padHeld(action);
 }
 
 void steer(Raumschiff& ship) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "app/key_bindings.hpp"
+
 // Handles, in the order they happened, the key presses and typed characters that the
 // platform collected in the buffer swap: the main loop's one step for them, after the
 // swap and before the held keys are polled. Typed text (the name after a finish) is
@@ -14,6 +16,10 @@ void handleKeyEvents();
 void pollKeys();
 // A key press from elsewhere than the keyboard (the gamepad's buttons), handled as one.
 void handleKeyPress(int key);
+
+// A race action's button pressed on the pad (the press actions: pause, help); a demo
+// race ends instead, as at a key.
+void raceActionPressed(RaceAction action);
 
 // What Esc does in a race: the clock stops, engine and music pause.
 void pauseRace();

@@ -5,6 +5,7 @@
 
 #include "app/app_objects.hpp"
 #include "app/flow_state.hpp"
+#include "app/gamepad.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/settings_store.hpp"
 #include "platform/key_codes.hpp"
@@ -32,8 +33,41 @@ void toggle(const char* key, bool fallback) { app.settings.setBool(key, !app.set
 
 // A RaceAction's row in the Controls screen is its index; -1 while none waits for a key.
 int waitingRow = -1;
+// The device whose bindings the Controls screen shows and changes.
+InputDevice shownDevice = InputDevice::Keyboard;
 
-std::string keyText(int key) { return key < 0 ? "-" : keyName(key); }
+KeyBindings& shownBindings() { return shownDevice == InputDevice::Pad ? app.padBindings : app.bindings; }
+
+std::string firstStatus() {
+  return shownDevice == InputDevice::Pad ? "Enter, then the new pad button" : "Enter, then the new key";
+}
+
+std::string waitingPrompt() {
+  const std::string label = raceActions()[static_cast<std::size_t>(waitingRow)].label;
+  return (shownDevice == InputDevice::Pad ? "Press a pad button for " : "Press a key for ") + label + ", Esc keeps it";
+}
+
+// The key or button pressed for the waiting row, bound unless refused.
+void bindWaiting(int key) {
+  const RaceActionInfo& info = raceActions()[static_cast<std::size_t>(waitingRow)];
+  waitingRow = -1;
+  KeyBindings& bindings = shownBindings();
+  const std::string name = bindings.name(key);
+  ControlsMenu& menu = *app.controlsMenu;
+  switch (bindings.bind(info.action, key)) {
+    case KeyBindings::Result::Bound:
+      bindings.writeTo(app.settings);
+      save();
+      menu.setStatus(std::string(info.label) + ": " + name);
+      break;
+    case KeyBindings::Result::Taken:
+      menu.setStatus(name + " is taken by " + raceActionInfo(bindings.actionOn(key)).label);
+      break;
+    case KeyBindings::Result::Reserved:
+      menu.setStatus(name.empty() ? "That key cannot be used" : name + " is kept for debug keys");
+      break;
+  }
+}
 
 }  // namespace
 
@@ -41,6 +75,7 @@ void loadSettings() {
   app.settings = SettingsStore(settingsFilePath());
   app.settings.load();
   app.bindings.readFrom(app.settings);
+  app.padBindings.readFrom(app.settings);
 }
 
 bool fullscreenAtStart(bool requestedOnCommandLine) {
@@ -76,10 +111,13 @@ void refreshOptionScreens() {
     menu.setValue("framerate", onOff(app.settings.getBool(setting::FRAME_RATE, true)));
   }
   if (app.controlsMenu) {
+    const KeyBindings& bindings = shownBindings();
     for (const RaceActionInfo& info : raceActions()) {
       const int row = static_cast<int>(info.action);
-      app.controlsMenu->setValue(row, row == waitingRow ? "?" : keyText(app.bindings.key(info.action)));
+      const int key = bindings.key(info.action);
+      app.controlsMenu->setValue(row, row == waitingRow ? "?" : key < 0 ? "-" : bindings.name(key));
     }
+    app.controlsMenu->setDevice(shownDevice == InputDevice::Pad ? "Gamepad" : "Keyboard");
   }
 }
 
@@ -98,7 +136,7 @@ void optionsKey(int key) {
   if (id == "controls") {
     if (key != keys::ENTER) return;
     waitingRow = -1;
-    app.controlsMenu->setStatus("Enter, then the new key");
+    app.controlsMenu->setStatus(firstStatus());
     flow.gameState = GameState::Controls;
     refreshOptionScreens();
     return;
@@ -118,24 +156,13 @@ void controlsKey(int key) {
   app.sound->playMenuPing();
   ControlsMenu& menu = *app.controlsMenu;
   if (waitingRow >= 0) {
-    const RaceActionInfo& info = raceActions()[static_cast<std::size_t>(waitingRow)];
-    waitingRow = -1;
     if (key == keys::ESC) {
+      waitingRow = -1;
       menu.setStatus("Not changed");
+    } else if (shownDevice == InputDevice::Pad) {
+      menu.setStatus("That is a key: press a pad button, Esc keeps it");
     } else {
-      switch (app.bindings.bind(info.action, key)) {
-        case KeyBindings::Result::Bound:
-          app.bindings.writeTo(app.settings);
-          save();
-          menu.setStatus(std::string(info.label) + ": " + keyName(key));
-          break;
-        case KeyBindings::Result::Taken:
-          menu.setStatus(keyName(key) + " is taken by " + raceActionInfo(app.bindings.actionOn(key)).label);
-          break;
-        case KeyBindings::Result::Reserved:
-          menu.setStatus(keyName(key).empty() ? "That key cannot be used" : keyName(key) + " is kept for debug keys");
-          break;
-      }
+      bindWaiting(key);
     }
     refreshOptionScreens();
     return;
@@ -151,14 +178,35 @@ void controlsKey(int key) {
   const Button* selected = menu.selectedControl();
   if (!selected) return;
   if (selected->id == "defaults") {
-    app.bindings.resetToDefaults();
-    app.bindings.writeTo(app.settings);
+    shownBindings().resetToDefaults();
+    shownBindings().writeTo(app.settings);
     save();
-    menu.setStatus("Default keys");
+    menu.setStatus(shownDevice == InputDevice::Pad ? "Default pad buttons" : "Default keys");
+  } else if (selected->id == "device") {
+    shownDevice = shownDevice == InputDevice::Pad ? InputDevice::Keyboard : InputDevice::Pad;
+    menu.setStatus(firstStatus());
   } else if (menu.selection < menu.actionRows) {
     waitingRow = menu.selection;
-    menu.setStatus("Press a key for " + std::string(raceActions()[static_cast<std::size_t>(waitingRow)].label) +
-                   ", Esc keeps it");
+    menu.setStatus(waitingPrompt());
+  }
+  refreshOptionScreens();
+}
+
+void controlsPadButton(int button) {
+  if (waitingRow < 0) {
+    const int key = button == pad::START ? keys::ENTER : menuKeyOf(button);
+    if (key >= 0) controlsKey(key);
+    return;
+  }
+  if (shownDevice == InputDevice::Keyboard && button == pad::B) {
+    controlsKey(keys::ESC);  // the pad's way back, as in every menu
+    return;
+  }
+  app.sound->playMenuPing();
+  if (shownDevice == InputDevice::Pad) {
+    bindWaiting(button);
+  } else {
+    app.controlsMenu->setStatus("That is the pad: press a key, B keeps it");
   }
   refreshOptionScreens();
 }

@@ -17,7 +17,7 @@ constexpr const char* HDR = "hdr";                        // on/off at start
 constexpr const char* FRAME_RATE = "frame_rate";          // the frame-rate display
 }  // namespace setting
 
-// Reads the settings file of this run and the key bindings from it.
+// Reads the settings file of this run and the key and pad bindings from it.
 void loadSettings();
 // Full screen when asked for with -f, else as saved.
 bool fullscreenAtStart(bool requestedOnCommandLine);
@@ -31,3 +31,6 @@ void refreshOptionScreens();
 
 void optionsKey(int key);
 void controlsKey(int key);
+// A pad button pressed in the Controls screen: bound when the screen waits for a pad
+// button, never taken as a key; otherwise the menu key it stands for.
+void controlsPadButton(int button);

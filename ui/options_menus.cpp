@@ -52,8 +52,10 @@ ControlsMenu::ControlsMenu(GLuint program_, GLuint textProgram_,
     controls.push_back(makeRow(x, y, rows[static_cast<std::size_t>(i)].first, rows[static_cast<std::size_t>(i)].second));
     valueControls.push_back(makeRow(x + 185, y, "", ""));
   }
-  controls.push_back(makeRow(190, CONTROL_TOP - CONTROL_STEP * static_cast<float>(rowsPerColumn), "defaults",
-                             "Reset to defaults"));
+  const float lastRow = CONTROL_TOP - CONTROL_STEP * static_cast<float>(rowsPerColumn);
+  controls.push_back(makeRow(185, lastRow, "defaults", "Reset to defaults"));
+  controls.push_back(makeRow(505, lastRow, "device", "Device"));
+  valueControls.push_back(makeRow(690, lastRow, "device", ""));
   valueControls.push_back(makeRow(190, 90, "", ""));
   markSelection(true);
 }
@@ -62,14 +64,23 @@ void ControlsMenu::setValue(int row, const std::string& text) {
   if (row >= 0 && row < actionRows) valueControls[static_cast<std::size_t>(row)]->text = text;
 }
 
+void ControlsMenu::setDevice(const std::string& text) {
+  valueControls[static_cast<std::size_t>(actionRows)]->text = text;
+}
+
 void ControlsMenu::setStatus(const std::string& text) { valueControls.back()->text = text; }
 
 const std::string& ControlsMenu::status() const { return valueControls.back()->text; }
 
 void ControlsMenu::selectOtherColumn() {
-  if (selection >= actionRows) return;
-  const int target = selection < rowsPerColumn ? selection + rowsPerColumn : selection - rowsPerColumn;
-  if (target >= actionRows) return;
+  int target = actionRows;
+  if (selection >= actionRows) {
+    // The last row holds the reset and the device, one in each column.
+    if (selection == actionRows) target = actionRows + 1;
+  } else {
+    target = selection < rowsPerColumn ? selection + rowsPerColumn : selection - rowsPerColumn;
+    if (target >= actionRows) return;
+  }
   markSelection(false);
   selection = target;
   markSelection(true);

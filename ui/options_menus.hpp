@@ -21,8 +21,9 @@ class OptionsMenu : public TextMenu {
   void setValue(const std::string& id, const std::string& text);
 };
 
-// One row per action in two columns (label, then key), "Reset to defaults" (id
-// "defaults") under them and a status line at the bottom.
+// One row per action in two columns (label, then key or pad button), "Reset to
+// defaults" (id "defaults") and "Device" (id "device": keyboard or gamepad shown)
+// under them and a status line at the bottom.
 class ControlsMenu : public TextMenu {
  public:
   // rows: (id, label) of every action, in screen order.
@@ -30,9 +31,11 @@ class ControlsMenu : public TextMenu {
   void draw() override { drawText(false); }
   // The key shown beside action row i.
   void setValue(int row, const std::string& text);
+  // The device whose bindings the rows show.
+  void setDevice(const std::string& text);
   void setStatus(const std::string& text);
   const std::string& status() const;
-  // Left or Right: to the same row of the other column (the reset row stays).
+  // Left or Right: to the same row of the other column.
   void selectOtherColumn();
 
   int actionRows = 0;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/gamepad.hpp"
 #include "app/keyboard.hpp"
 #include "app/options_screen.hpp"
 #include "foundation/debug_switches.hpp"
@@ -28,6 +29,8 @@ class OptionsScreen : public RaceOnTestPlatform {
  protected:
   void SetUp() override { startFromDefaults(); }
   void TearDown() override {
+    clock->setPad(platform::PadState{});
+    handlePad();
     RaceOnTestPlatform::TearDown();
     startFromDefaults();
   }
@@ -43,6 +46,18 @@ class OptionsScreen : public RaceOnTestPlatform {
   static void press(int key) {
     clock->tap(key);
     deliverKeys();
+  }
+
+  // One press of a pad button, read by the game's next pass, then let go.
+  static void tapButton(int button) {
+    platform::PadState pad;
+    pad.connected = true;
+    pad.buttons[button] = true;
+    clock->setPad(pad);
+    handlePad();
+    pad.buttons[button] = false;
+    clock->setPad(pad);
+    handlePad();
   }
 
   static void select(Menu& menu, const std::string& id) {
@@ -196,6 +211,25 @@ TEST_F(OptionsScreen, ReboundKeysActInTheNextRaceAndTakenOrDebugKeysAreRefused) 
   press(keys::ENTER);
   EXPECT_EQ(app.bindings.key(RaceAction::Thrust), 'W');
   EXPECT_EQ(saved().get("key_thrust", ""), "W");
+}
+
+// The pad's A and B stand for Enter and Esc in the menus; while the screen waits for a
+// key they must not be bound as those keys.
+TEST_F(OptionsScreen, APadPressNeverBecomesAKey) {
+  flow.gameState = GameState::Controls;
+  ControlsMenu& controls = *app.controlsMenu;
+  select(controls, "key_thrust");
+  press(keys::ENTER);
+  ASSERT_EQ(controls.valueControls[0]->text, "?");
+  tapButton(pad::A);
+  tapButton(pad::X);
+  EXPECT_EQ(app.bindings.key(RaceAction::Thrust), 'W');
+  EXPECT_EQ(app.bindings.actionOn(keys::ENTER), RaceAction::Count);
+  EXPECT_EQ(controls.valueControls[0]->text, "?");
+  // Still waiting: the keyboard's key is taken.
+  press('I');
+  EXPECT_EQ(app.bindings.key(RaceAction::Thrust), 'I');
+  EXPECT_EQ(flow.gameState, GameState::Controls);
 }
 
 }  // namespace
