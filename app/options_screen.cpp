@@ -136,6 +136,7 @@ void optionsKey(int key) {
   if (id == "controls") {
     if (key != keys::ENTER) return;
     waitingRow = -1;
+    shownDevice = InputDevice::Keyboard;
     app.controlsMenu->setStatus(firstStatus());
     flow.gameState = GameState::Controls;
     refreshOptionScreens();

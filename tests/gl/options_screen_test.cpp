@@ -232,4 +232,80 @@ TEST_F(OptionsScreen, APadPressNeverBecomesAKey) {
   EXPECT_EQ(flow.gameState, GameState::Controls);
 }
 
+TEST_F(OptionsScreen, PadButtonsAreReboundFromThePadOnlyAndActInTheNextRace) {
+  flow.gameState = GameState::Options;
+  select(*app.optionsMenu, "controls");
+  press(keys::ENTER);
+  ControlsMenu& controls = *app.controlsMenu;
+  select(controls, "device");
+  press(keys::ENTER);
+  EXPECT_EQ(controls.status(), "Enter, then the new pad button");
+  EXPECT_EQ(controls.valueControls[0]->text, "A");
+  EXPECT_EQ(controls.valueControls[static_cast<std::size_t>(RaceAction::Help)]->text, "-");
+
+  select(controls, "key_thrust");
+  tapButton(pad::A);
+  EXPECT_EQ(controls.valueControls[0]->text, "?");
+  press('I');  // a key is no pad button: still waiting
+  EXPECT_EQ(controls.valueControls[0]->text, "?");
+  EXPECT_EQ(app.bindings.key(RaceAction::Thrust), 'W');
+  tapButton(pad::X);
+  EXPECT_EQ(app.padBindings.key(RaceAction::Thrust), pad::X);
+  EXPECT_EQ(controls.status(), "Thrust: X");
+  EXPECT_EQ(controls.valueControls[0]->text, "X");
+  EXPECT_EQ(saved().get("pad_thrust", ""), "X");
+
+  select(controls, "key_brake");
+  tapButton(pad::A);
+  tapButton(pad::START);
+  EXPECT_EQ(controls.status(), "START is taken by Pause");
+  EXPECT_EQ(app.padBindings.key(RaceAction::Brake), pad::B);
+  press(keys::ENTER);
+  press(keys::ESC);
+  EXPECT_EQ(controls.status(), "Not changed");
+
+  select(controls, "key_help");
+  tapButton(pad::A);
+  tapButton(pad::Y);
+  ASSERT_EQ(app.padBindings.key(RaceAction::Help), pad::Y);
+  press(keys::ESC);
+  press(keys::ESC);
+  EXPECT_EQ(flow.gameState, GameState::MainMenu);
+
+  useLevels({std::string(SF_FIXTURES_DIR) + "/race/straight.txt"});
+  startRace(0);
+  toRacing();
+  race->ship->engineOn = true;
+  const auto pushWithButton = [this](int button) {
+    platform::PadState pad;
+    pad.connected = true;
+    pad.buttons[button] = true;
+    clock->setPad(pad);
+    const float forward = pushFromPolling(0).force[2];
+    clock->setPad(platform::PadState{});
+    return forward;
+  };
+  EXPECT_NEAR(pushWithButton(pad::X), -150.0f, 1e-3);
+  EXPECT_NEAR(pushWithButton(pad::A), 0.0f, 1e-3);
+  tapButton(pad::Y);
+  EXPECT_EQ(flow.gameState, GameState::Help);
+  tapButton(pad::Y);
+  EXPECT_EQ(flow.gameState, GameState::Racing);
+
+  // The defaults of the pad come back; the keys stay as they are.
+  ASSERT_EQ(app.bindings.bind(RaceAction::Thrust, 'I'), KeyBindings::Result::Bound);
+  flow.gameState = GameState::Options;
+  select(*app.optionsMenu, "controls");
+  press(keys::ENTER);
+  EXPECT_EQ(app.controlsMenu->valueControls[0]->text, "I");  // the keys first
+  select(*app.controlsMenu, "device");
+  press(keys::ENTER);
+  select(*app.controlsMenu, "defaults");
+  press(keys::ENTER);
+  EXPECT_EQ(app.controlsMenu->status(), "Default pad buttons");
+  EXPECT_EQ(app.padBindings.key(RaceAction::Thrust), pad::A);
+  EXPECT_EQ(app.padBindings.key(RaceAction::Help), -1);
+  EXPECT_EQ(app.bindings.key(RaceAction::Thrust), 'I');
+}
+
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/gamepad.hpp"
 #include "foundation/settings_store.hpp"
 #include "platform/key_codes.hpp"
+#include "platform/window.hpp"
 
 namespace {
 
@@ -111,6 +113,55 @@ TEST(KeyBindings, SettingsCarryTheKeysAndDamagedLinesLeaveDefaults) {
   again.readFrom(taken);
   EXPECT_EQ(again.key(RaceAction::Thrust), -1);
   EXPECT_EQ(again.key(RaceAction::Help), 'W');
+}
+
+// The pad's bindings follow the keys' rules with button names: every button may be
+// taken once, the settings carry them in lines of their own, and a key's name or a
+// button given twice leaves the default.
+TEST(KeyBindings, PadButtonsHaveTheirOwnNamesLinesAndDefaults) {
+  for (int button = 0; button < platform::PadState::BUTTONS; ++button) {
+    EXPECT_EQ(padButtonFromName(padButtonName(button)), button) << padButtonName(button);
+  }
+  EXPECT_EQ(padButtonName(pad::DPAD_LEFT), "D-PAD LEFT");
+  EXPECT_EQ(padButtonName(platform::PadState::BUTTONS), "");
+  EXPECT_EQ(padButtonName(-1), "");
+
+  KeyBindings pad(InputDevice::Pad);
+  EXPECT_EQ(pad.key(RaceAction::Thrust), pad::A);
+  EXPECT_EQ(pad.key(RaceAction::Brake), pad::B);
+  EXPECT_EQ(pad.key(RaceAction::Pause), pad::START);
+  EXPECT_EQ(pad.key(RaceAction::Help), -1);
+  EXPECT_EQ(pad.actionOn(-1), RaceAction::Count);  // unbound actions hold no button
+  EXPECT_EQ(pad.bind(RaceAction::Help, pad::START), KeyBindings::Result::Taken);
+  EXPECT_EQ(pad.bind(RaceAction::Help, platform::PadState::BUTTONS), KeyBindings::Result::Reserved);
+  EXPECT_EQ(pad.bind(RaceAction::Help, pad::Y), KeyBindings::Result::Bound);
+
+  SettingsStore settings;
+  settings.read("key_thrust = I\npad_thrust = X\npad_brake = W\npad_pause = RB\npad_camera_reset = RB\n"
+                "pad_restart = D-PAD UP\n");
+  KeyBindings keys;
+  KeyBindings read(InputDevice::Pad);
+  testing::internal::CaptureStdout();
+  keys.readFrom(settings);
+  read.readFrom(settings);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(keys.key(RaceAction::Thrust), 'I');
+  EXPECT_EQ(read.key(RaceAction::Thrust), pad::X);
+  EXPECT_EQ(read.key(RaceAction::Brake), pad::B);
+  EXPECT_EQ(read.key(RaceAction::Pause), pad::RIGHT_BUMPER);
+  EXPECT_EQ(read.key(RaceAction::CameraReset), -1);
+  EXPECT_EQ(read.key(RaceAction::Restart), pad::DPAD_UP);
+  EXPECT_EQ(read.actionOn(pad::A), RaceAction::Count);
+  EXPECT_NE(said.find("pad_brake"), std::string::npos);
+  EXPECT_NE(said.find("pad_camera_reset"), std::string::npos);
+  EXPECT_EQ(said.find("pad_thrust"), std::string::npos);
+
+  // Written back, the key lines stay as they were; unbound buttons are saved as such.
+  read.writeTo(settings);
+  EXPECT_EQ(settings.get("key_thrust", ""), "I");
+  EXPECT_EQ(settings.get("pad_thrust", ""), "X");
+  EXPECT_EQ(settings.get("pad_camera_reset", ""), "NONE");
+  EXPECT_EQ(settings.get("pad_restart", ""), "D-PAD UP");
 }
 
 }  // namespace
