@@ -68,6 +68,21 @@ class OptionsScreen : public RaceOnTestPlatform {
     ASSERT_EQ(menu.selectedControl()->id, id);
   }
 
+  // The Controls screen as the player reaches it, from the Options screen.
+  static void openControls() {
+    flow.gameState = GameState::Options;
+    select(*app.optionsMenu, "controls");
+    press(keys::ENTER);
+    ASSERT_EQ(flow.gameState, GameState::Controls);
+  }
+
+  void raceOnStraight() {
+    useLevels({std::string(SF_FIXTURES_DIR) + "/race/straight.txt"});
+    startRace(0);
+    toRacing();
+    race->ship->engineOn = true;
+  }
+
   static SettingsStore saved() {
     SettingsStore store(settingsFilePath());
     store.load();
@@ -146,10 +161,7 @@ TEST_F(OptionsScreen, SavedSettingsApplyAtTheNextStart) {
 }
 
 TEST_F(OptionsScreen, ReboundKeysActInTheNextRaceAndTakenOrDebugKeysAreRefused) {
-  flow.gameState = GameState::Options;
-  select(*app.optionsMenu, "controls");
-  press(keys::ENTER);
-  ASSERT_EQ(flow.gameState, GameState::Controls);
+  openControls();
   ControlsMenu& controls = *app.controlsMenu;
 
   select(controls, "key_thrust");
@@ -192,10 +204,7 @@ TEST_F(OptionsScreen, ReboundKeysActInTheNextRaceAndTakenOrDebugKeysAreRefused) 
   press(keys::ESC);
   EXPECT_EQ(flow.gameState, GameState::MainMenu);
 
-  useLevels({std::string(SF_FIXTURES_DIR) + "/race/straight.txt"});
-  startRace(0);
-  toRacing();
-  race->ship->engineOn = true;
+  raceOnStraight();
   EXPECT_NEAR(pushFromPolling('I').force[2], -150.0f, 1e-3);
   EXPECT_NEAR(pushFromPolling('W').force[2], 0.0f, 1e-3);
   press(keys::ESC);
@@ -233,9 +242,7 @@ TEST_F(OptionsScreen, APadPressNeverBecomesAKey) {
 }
 
 TEST_F(OptionsScreen, PadButtonsAreReboundFromThePadOnlyAndActInTheNextRace) {
-  flow.gameState = GameState::Options;
-  select(*app.optionsMenu, "controls");
-  press(keys::ENTER);
+  openControls();
   ControlsMenu& controls = *app.controlsMenu;
   select(controls, "device");
   press(keys::ENTER);
@@ -272,10 +279,7 @@ TEST_F(OptionsScreen, PadButtonsAreReboundFromThePadOnlyAndActInTheNextRace) {
   press(keys::ESC);
   EXPECT_EQ(flow.gameState, GameState::MainMenu);
 
-  useLevels({std::string(SF_FIXTURES_DIR) + "/race/straight.txt"});
-  startRace(0);
-  toRacing();
-  race->ship->engineOn = true;
+  raceOnStraight();
   const auto pushWithButton = [this](int button) {
     platform::PadState pad;
     pad.connected = true;
@@ -294,9 +298,7 @@ TEST_F(OptionsScreen, PadButtonsAreReboundFromThePadOnlyAndActInTheNextRace) {
 
   // The defaults of the pad come back; the keys stay as they are.
   ASSERT_EQ(app.bindings.bind(RaceAction::Thrust, 'I'), KeyBindings::Result::Bound);
-  flow.gameState = GameState::Options;
-  select(*app.optionsMenu, "controls");
-  press(keys::ENTER);
+  openControls();
   EXPECT_EQ(app.controlsMenu->valueControls[0]->text, "I");  // the keys first
   select(*app.controlsMenu, "device");
   press(keys::ENTER);
