@@ -77,14 +77,17 @@ void buttonPressed(int button) {
       controlsPadButton(button);
       return;
     case GameState::Paused:
-    case GameState::Help:
-      // Start, or the button that paused or asked for help, goes back to the race.
-      if (button == pad::START || button == app.padBindings.key(RaceAction::Pause) ||
-          button == app.padBindings.key(RaceAction::Help)) {
+    case GameState::Help: {
+      // Start, or the button that paused or asked for help, goes back to the race; in
+      // the break menu a button bound to pause that also works the menu keeps that use.
+      const bool paused = flow.gameState == GameState::Paused;
+      const int back = app.padBindings.key(paused ? RaceAction::Pause : RaceAction::Help);
+      if (button == pad::START || (button == back && !(paused && menuKeyOf(button) >= 0))) {
         handleKeyPress(keys::ESC);
         return;
       }
       break;
+    }
     default:
       if (button == pad::START) {
         handleKeyPress(keys::ENTER);

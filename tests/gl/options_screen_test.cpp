@@ -295,6 +295,16 @@ TEST_F(OptionsScreen, PadButtonsAreReboundFromThePadOnlyAndActInTheNextRace) {
   EXPECT_EQ(flow.gameState, GameState::Help);
   tapButton(pad::Y);
   EXPECT_EQ(flow.gameState, GameState::Racing);
+  // A pause button that also works the break menu moves in it there; Start goes back.
+  ASSERT_EQ(app.padBindings.bind(RaceAction::Pause, pad::DPAD_DOWN), KeyBindings::Result::Bound);
+  tapButton(pad::DPAD_DOWN);
+  ASSERT_EQ(flow.gameState, GameState::Paused);
+  const int resumeRow = app.breakMenu->selection;
+  tapButton(pad::DPAD_DOWN);
+  EXPECT_EQ(flow.gameState, GameState::Paused);
+  EXPECT_EQ(app.breakMenu->selection, resumeRow + 1);
+  tapButton(pad::START);
+  EXPECT_EQ(flow.gameState, GameState::Racing);
 
   // The defaults of the pad come back; the keys stay as they are.
   ASSERT_EQ(app.bindings.bind(RaceAction::Thrust, 'I'), KeyBindings::Result::Bound);
