@@ -23,7 +23,6 @@ enum class RaceAction : int {
   CameraLeft,
   CameraRight,
   CameraReset,
-  Restart,
   Count
 };
 

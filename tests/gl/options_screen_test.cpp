@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "app/keyboard.hpp"
 #include "app/options_screen.hpp"
 #include "foundation/debug_switches.hpp"
+#include "foundation/frame_context.hpp"
 #include "foundation/settings_store.hpp"
 #include "game_process.hpp"
 #include "platform/key_codes.hpp"
@@ -318,6 +320,26 @@ TEST_F(OptionsScreen, PadButtonsAreReboundFromThePadOnlyAndActInTheNextRace) {
   EXPECT_EQ(app.padBindings.key(RaceAction::Thrust), pad::A);
   EXPECT_EQ(app.padBindings.key(RaceAction::Help), -1);
   EXPECT_EQ(app.bindings.key(RaceAction::Thrust), 'I');
+}
+
+// A row of the Controls screen that does nothing in a race would have the player bind a
+// key in vain: each action's key, pressed and held for a frame, pushes the ship, changes
+// the game state or turns the camera.
+TEST_F(OptionsScreen, EveryListedActionActsInARace) {
+  raceOnStraight();
+  frame.frameDelta = 0.1;
+  for (const RaceActionInfo& info : raceActions()) {
+    SCOPED_TRACE(info.label);
+    flow.gameState = GameState::Racing;
+    // Turned away, so that the reset shows too.
+    frame.cameraOrbit = Matrix4::rotate(30.0f, Matrix4::scalar(1.0f), Vector3{1, 0, 0});
+    const Matrix4 orbit = frame.cameraOrbit;
+    const ShipPush push = pushFromPolling(app.bindings.key(info.action));
+    bool turned = false;
+    for (int i = 0; i < 16; ++i) turned = turned || std::fabs(frame.cameraOrbit[i] - orbit[i]) > 1e-4f;
+    EXPECT_TRUE(push.force.length() + push.torque.length() > 1.0f || flow.gameState != GameState::Racing || turned);
+  }
+  flow.gameState = GameState::Racing;
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST(KeyBindings, PadButtonsHaveTheirOwnNamesLinesAndDefaults) {
 
   SettingsStore settings;
   settings.read("key_thrust = I\npad_thrust = X\npad_brake = W\npad_pause = RB\npad_camera_reset = RB\n"
-                "pad_restart = D-PAD UP\n");
+                "pad_camera_up = D-PAD UP\n");
   KeyBindings keys;
   KeyBindings read(InputDevice::Pad);
   testing::internal::CaptureStdout();
@@ -150,7 +150,7 @@ TEST(KeyBindings, PadButtonsHaveTheirOwnNamesLinesAndDefaults) {
   EXPECT_EQ(read.key(RaceAction::Brake), pad::B);
   EXPECT_EQ(read.key(RaceAction::Pause), pad::RIGHT_BUMPER);
   EXPECT_EQ(read.key(RaceAction::CameraReset), -1);
-  EXPECT_EQ(read.key(RaceAction::Restart), pad::DPAD_UP);
+  EXPECT_EQ(read.key(RaceAction::CameraUp), pad::DPAD_UP);
   EXPECT_EQ(read.actionOn(pad::A), RaceAction::Count);
   EXPECT_NE(said.find("pad_brake"), std::string::npos);
   EXPECT_NE(said.find("pad_camera_reset"), std::string::npos);
@@ -161,7 +161,7 @@ TEST(KeyBindings, PadButtonsHaveTheirOwnNamesLinesAndDefaults) {
   EXPECT_EQ(settings.get("key_thrust", ""), "I");
   EXPECT_EQ(settings.get("pad_thrust", ""), "X");
   EXPECT_EQ(settings.get("pad_camera_reset", ""), "NONE");
-  EXPECT_EQ(settings.get("pad_restart", ""), "D-PAD UP");
+  EXPECT_EQ(settings.get("pad_camera_up", ""), "D-PAD UP");
 }
 
 }  // namespace
