@@ -179,6 +179,7 @@ void SoundController::resetEngine() {
     engineIdleSource->unqueueBuffers({engineIdleBuffer.get()});
   }
   engineState = ENGINE_STOPPED;
+  enginePaused_ = false;
   breakdownPlayed = false;
 }
 
@@ -195,10 +196,12 @@ void SoundController::pauseEngine() {
   if (engineState <= ENGINE_STOPPED || !engineIdleSource || !engineWorkSource) return;
   engineIdleSource->pause();
   engineWorkSource->pause();
+  enginePaused_ = true;
 }
 
 void SoundController::resumeEngine() {
   if (engineState < ENGINE_STARTING || !engineIdleSource || !engineWorkSource) return;
+  enginePaused_ = false;
   engineIdleSource->play();
   engineWorkSource->play();
 }
@@ -226,14 +229,18 @@ void SoundController::update(double now) {
   if (!engineIdleSource || !engineWorkSource) return;
 
   if (engineState == ENGINE_STARTING) {
-    ALint processed = 0;
+    ALint processed = 0, idleState = 0;
     if (engineIdleSource->valid()) {
       alGetSourcei(engineIdleSource->source, AL_BUFFERS_PROCESSED, &processed);
+      alGetSourcei(engineIdleSource->source, AL_SOURCE_STATE, &idleState);
     }
     // Without a start sound there is nothing to wait for: the idle sound loops at once.
     if (processed > 0 || engineStartBuffer == nullptr || !engineStartBuffer->loaded) {
       engineIdleSource->unqueueBuffers({engineStartBuffer.get()});
       engineIdleSource->setLooping(true);
+      // A frame that came later than both sounds last (a stall at the race start) finds
+      // the source run dry; it idles on from here instead of staying silent all race.
+      if (!enginePaused_ && idleState == AL_STOPPED) engineIdleSource->play();
       engineState = ENGINE_RUNNING;
     }
   }

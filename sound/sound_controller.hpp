@@ -93,4 +93,7 @@ class SoundController {
   float effectsVolume = 1.0f;
 
   static constexpr int HIT_SOURCE_COUNT = 10;
+
+ private:
+  bool enginePaused_ = false;  // between pauseEngine() and resumeEngine()
 };

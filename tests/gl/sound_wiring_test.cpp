@@ -3,8 +3,10 @@
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "app/keyboard.hpp"
 #include "platform/key_codes.hpp"
@@ -42,6 +44,10 @@ ALint trackSize(const SoundSource& source) {
   return size;
 }
 
+// OpenAL plays in real time while the test runs: a short sound played at pitch 0 stays at
+// its start, so it still reads as playing however late a loaded machine lets the test look.
+void holdAtStart(const SoundSource& source) { alSourcef(source.source, AL_PITCH, 0.0f); }
+
 int playingHits() {
   int playing = 0;
   for (const SoundSource& hit : app.sound->hitSources) playing += state(hit) == AL_PLAYING ? 1 : 0;
@@ -59,6 +65,18 @@ class SoundWiring : public RaceOnTestPlatform {
     out << in.rdbuf() << "\nM: 0.5 data\\audio\\level_corkscrew.wav\n";
     out.close();
     useLevels({straight, withMusic});
+  }
+
+  // Race frames on the real clock until the start sound has played and the idle sound
+  // loops. OpenAL plays on while the test runs: without frames the queued start and idle
+  // sounds simply run out on a slow machine.
+  void runUntilEngineRuns() {
+    for (int i = 0; i < 200 && app.sound->engineState == SoundController::ENGINE_STARTING; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      clock->advance(kStep);
+      frameDriver();
+    }
+    ASSERT_EQ(app.sound->engineState, SoundController::ENGINE_RUNNING);
   }
 
   // Music, engine start/idle and engine work, in that order.
@@ -84,6 +102,7 @@ TEST_F(SoundWiring, MenuMusicAfterStartUpThenTheLevelsMusicAndTheEngineInARace) 
   EXPECT_GT(levelTrack, 0);
   EXPECT_NE(levelTrack, menuTrack) << "the menu music still plays in the race";
   toRacing();
+  runUntilEngineRuns();
   EXPECT_EQ(raceSounds(), "playing playing playing") << "racing";
 
   // The race over, its music and engine are gone.
@@ -109,6 +128,7 @@ TEST_F(SoundWiring, PauseHelpAndFocusLossHoldMusicAndEngineAndResumingRestartsTh
   useCourses();
   startRace(1);
   toRacing();
+  runUntilEngineRuns();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(raceSounds(), "playing playing playing");
@@ -164,6 +184,7 @@ TEST_F(SoundWiring, MenuKeysClickOrPingByScreen) {
     flow = FlowVariables();
     flow.gameState = c.screen;
     alSourceStop(sound.menuSource->source);
+    holdAtStart(*sound.menuSource);  // the click lasts 90 ms
     clock->tap(c.key);
     deliverKeys();
     if (c.sound) {
@@ -181,6 +202,8 @@ TEST_F(SoundWiring, WallScrapesPlayTheHitSoundWhereTheShipTouchesAndTheGameOverT
   useCourses();
   startRace(0);
   toRacing();
+  for (const SoundSource& hit : app.sound->hitSources) holdAtStart(hit);  // 0.35 s each
+  holdAtStart(*app.sound->breakdownSource);  // 2.8 s, played in a drawn frame
   placeShip(0.0f, 0.0f, 20.0f);  // on the axis of the first tube: no contact
   step();
   EXPECT_EQ(playingHits(), 0);

@@ -216,6 +216,33 @@ TEST_F(SoundControllerTest, PauseAndResumeActOnlyOnAStartedEngine) {
   EXPECT_EQ(sourceInt(*sound.engineWorkSource, AL_SOURCE_STATE), AL_PLAYING);
 }
 
+// The game stalls at the race start (a slow first frame on a loaded machine): no frame
+// comes until the start and the idle sound have both played out. The next frame still
+// sets the idle sound looping, silent only while the engine is paused.
+TEST_F(SoundControllerTest, AFrameAfterBothEngineSoundsRanOutLeavesTheIdleLooping) {
+  for (bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused" : "racing");
+    sound.resetEngine();
+    sound.startEngine();
+    const SoundSource& idle = *sound.engineIdleSource;
+    for (int i = 0; i < 500 && sourceInt(idle, AL_SOURCE_STATE) != AL_STOPPED; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(sourceInt(idle, AL_SOURCE_STATE), AL_STOPPED);
+    if (paused) sound.pauseEngine();
+
+    sound.update(now);
+    EXPECT_EQ(sound.engineState, SoundController::ENGINE_RUNNING);
+    EXPECT_EQ(sourceInt(idle, AL_BUFFERS_QUEUED), 1);
+    EXPECT_EQ(sourceInt(idle, AL_LOOPING), AL_TRUE);
+    EXPECT_EQ(sourceInt(idle, AL_SOURCE_STATE), paused ? AL_STOPPED : AL_PLAYING);
+    if (paused) {
+      sound.resumeEngine();
+      EXPECT_EQ(sourceInt(idle, AL_SOURCE_STATE), AL_PLAYING);
+    }
+  }
+}
+
 TEST_F(SoundControllerTest, ResetLeavesNothingQueuedInEveryState) {
   enum Reach { Starting, Running, Finished, Fading };
   for (Reach reach : {Starting, Running, Finished, Fading}) {
