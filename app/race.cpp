@@ -41,21 +41,18 @@ btTransform shipStart(const TunnelGeometry& first) {
   return start;
 }
 
+template <class T>
+void releaseAndDelete(T* part) {
+  part->release();
+  delete part;
+}
+
 }  // namespace
 
 void RacePartDeleter::operator()(ViewFrustum* frustum) const { delete frustum; }
-void RacePartDeleter::operator()(HDRcontroller* hdr) const {
-  hdr->release();
-  delete hdr;
-}
-void RacePartDeleter::operator()(GlowFilter* glow) const {
-  glow->release();
-  delete glow;
-}
-void RacePartDeleter::operator()(MotionBlur* blur) const {
-  blur->release();
-  delete blur;
-}
+void RacePartDeleter::operator()(HDRcontroller* hdr) const { releaseAndDelete(hdr); }
+void RacePartDeleter::operator()(GlowFilter* glow) const { releaseAndDelete(glow); }
+void RacePartDeleter::operator()(MotionBlur* blur) const { releaseAndDelete(blur); }
 void RacePartDeleter::operator()(Level* level) const {
   level->clear();
   delete level;
@@ -63,10 +60,7 @@ void RacePartDeleter::operator()(Level* level) const {
 void RacePartDeleter::operator()(Model* model) const { destroyModel(model); }
 void RacePartDeleter::operator()(Raumschiff* ship) const { destroyModel(ship); }
 void RacePartDeleter::operator()(Shield* shield) const { delete shield; }
-void RacePartDeleter::operator()(EngineParticles* particles) const {
-  particles->release();
-  delete particles;
-}
+void RacePartDeleter::operator()(EngineParticles* particles) const { releaseAndDelete(particles); }
 
 Race::Race(const std::string& levelPath, SoundController& sound) : sound_(sound) {
   PassTimer::mark("setup: physics world");
