@@ -15,7 +15,6 @@ using testsupport::GameProcess;
 using testsupport::Rgb;
 using testsupport::Screenshot;
 using testsupport::showsRacing;
-using testsupport::sleepSeconds;
 using testsupport::waitForPicture;
 
 // Bullet draws resting bodies in pure green; the race's own colours never are.
@@ -26,9 +25,7 @@ TEST(DebugKeys, CtrlShiftF3DrawsThePhysicsWireframeAndCtrlShiftF1TurnsItOff) {
   const std::string dir = testsupport::copyRuntime(SF_RUNTIME_DIR, "debug_keys");
   GameProcess game(dir + "/streamflight", {}, dir);
   ASSERT_TRUE(game.waitForWindow(30)) << game.err();
-  game.key("Down Return");  // time attack
-  sleepSeconds(1.0);
-  game.key("Return");  // the first level
+  testsupport::raceFirstTimeAttackLevel(game);
 
   const std::string racing = dir + "/racing.png";
   ASSERT_TRUE(waitForPicture(game, racing, 40, showsRacing)) << "no race: " << racing;

@@ -154,9 +154,7 @@ TEST(FocusPause, AnotherWindowTakingTheFocusPausesTheRaceAndEscResumes) {
   const std::string dir = testsupport::copyRuntime(SF_RUNTIME_DIR, "focus_pause");
   GameProcess game(dir + "/streamflight", {}, dir);
   ASSERT_TRUE(game.waitForWindow(30)) << game.err();
-  game.key("Down Return");  // time attack
-  sleepSeconds(1.0);
-  game.key("Return");  // the first level
+  testsupport::raceFirstTimeAttackLevel(game);
   ClockReader clock;
   ASSERT_TRUE(clock.ok());
   const auto readable = [&clock](const Screenshot& s) { return hud(s) && !menuHeadline(s) && clock.read(s) >= 0.0; };

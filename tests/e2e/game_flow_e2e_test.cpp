@@ -37,11 +37,7 @@ TEST(GameFlowEndToEnd, RaceFinishNameAndHighscoreFiled) {
     return s.meanBrightness(280, 70, 500, 90) > 2.0 * s.meanBrightness(0, 70, 200, 90) + 10.0;
   })) << menu;
 
-  game.key("Down");
-  sleepSeconds(0.5);
-  game.key("Return");
-  sleepSeconds(1.0);
-  game.key("Return");
+  testsupport::raceFirstTimeAttackLevel(game);
   const std::string countdown = dir + "/countdown.png";
   ASSERT_TRUE(waitForPicture(game, countdown, 60, [](const Screenshot& s) {
     return s.count(400, 768 - 200 - 200, 200, 200, isRed) > 500;

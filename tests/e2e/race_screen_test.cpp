@@ -16,7 +16,6 @@ using testsupport::GameProcess;
 using testsupport::Screenshot;
 using testsupport::isBlue;
 using testsupport::isRed;
-using testsupport::sleepSeconds;
 using testsupport::waitForPicture;
 
 const std::string kBinary = std::string(SF_RUNTIME_DIR) + "/streamflight";
@@ -25,9 +24,7 @@ TEST(RaceScreen, CountdownThenClockAndEnergyOverTheRace) {
   const std::string dir = testsupport::copyRuntime(SF_RUNTIME_DIR, "race_screen");
   GameProcess game(dir + "/streamflight", {}, dir);
   ASSERT_TRUE(game.waitForWindow(30)) << game.err();
-  game.key("Down Return");  // time attack
-  sleepSeconds(1.0);
-  game.key("Return");  // the first level
+  testsupport::raceFirstTimeAttackLevel(game);
 
   // The digit, 256 pixels high, stands at (400, 200) from the bottom-left of the 1024 x 768 window.
   const std::string countdown = dir + "/countdown.png";

@@ -251,6 +251,12 @@ std::string GameProcess::err() const { return readFile(errPath_); }
 
 void sleepSeconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
 
+void raceFirstTimeAttackLevel(GameProcess& game) {
+  game.key("Down Return");  // time attack
+  sleepSeconds(1.0);        // the level list is up
+  game.key("Return");       // the first level
+}
+
 bool waitForPicture(GameProcess& game, const std::string& pngPath, double seconds,
                     const std::function<bool(const Screenshot&)>& wanted) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

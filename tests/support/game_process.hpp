@@ -58,6 +58,8 @@ class GameProcess {
 void useOwnDisplay();
 
 void sleepSeconds(double seconds);
+// From the main menu: time attack, then the first level of the list; the race loads.
+void raceFirstTimeAttackLevel(GameProcess& game);
 // Takes screenshots until one shows what `wanted` looks for; false when the time is up
 // or the game has ended.
 bool waitForPicture(GameProcess& game, const std::string& pngPath, double seconds,
