@@ -18,19 +18,16 @@
 #include "objects/live_box.hpp"
 #include "objects/raumschiff.hpp"
 #include "platform/test_platform.hpp"
+#include "race_on_test_platform.hpp"
 #include "track/level.hpp"
 #include "track/stream_tunnel.hpp"
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
-
-class Race : public ::testing::Test {
+class Race : public RaceOnTestPlatform {
  protected:
   static void SetUpTestSuite() {
-    int code = 0;
-    clock = &testsupport::startGame(code);
-    ASSERT_EQ(code, 0);
+    RaceOnTestPlatform::SetUpTestSuite();
     const std::string dataPath = testsupport::ownTempDir() + "race_gamedata.txt";
     std::ofstream(dataPath) << "LEVEL\n"
                             << SF_FIXTURES_DIR << "/race/straight.txt;Straight;10\n"
@@ -44,55 +41,9 @@ class Race : public ::testing::Test {
     testsupport::skipPixelFilling(true);
   }
 
-  void TearDown() override {
-    if (raceExists()) tearDownRace();
-  }
-
-  // Loading, setup, and the countdown run out: the race is on.
-  void startRace(int level) {
-    flow = FlowVariables();
-    clock->setTime(500.0);
-    flow.levelIndex = level;
-    flow.gameState = GameState::Loading;
-    mainLoopPass();
-    ASSERT_EQ(flow.gameState, GameState::RaceSetup);
-    mainLoopPass();
-  }
-
-  void toRacing() {
-    ASSERT_EQ(flow.gameState, GameState::Countdown);
-    clock->advance(6.01);
-    frameDriver();
-    ASSERT_EQ(flow.gameState, GameState::Racing);
-  }
-
-  // One race frame without drawing: the ship's update and the race step.
-  void step(double delta = kStep) {
-    clock->advance(delta);
-    frame.frameDelta = delta;
-    updateShip(*race);
-    raceStep(*race);
-  }
-
   btRigidBody& body() { return *race->ship->rigidBody; }
-
-  // Puts the ship at rest at a point, keeping its orientation.
-  void placeShip(float x, float y, float z) {
-    btTransform t = body().getWorldTransform();
-    t.setOrigin(btVector3(x, y, z));
-    body().setWorldTransform(t);
-    body().getMotionState()->setWorldTransform(t);
-    body().setLinearVelocity(btVector3(0, 0, 0));
-    body().setAngularVelocity(btVector3(0, 0, 0));
-    body().activate(true);
-  }
-
   btVector3 shipPosition() { return body().getWorldTransform().getOrigin(); }
-
-  static platform::TestBackend* clock;
 };
-
-platform::TestBackend* Race::clock = nullptr;
 
 TEST_F(Race, ShipStartsBeforeTheFirstTunnelFacingTheCourseAndTheCountdownRunsSixSeconds) {
   startRace(0);
@@ -276,7 +227,11 @@ TEST_F(Race, ObstacleDestroysAndCountdownProtects) {
 
 TEST_F(Race, LevelWithoutTunnelReturnsToTheMenu) {
   testing::internal::CaptureStdout();
-  startRace(1);
+  flow = FlowVariables();
+  flow.levelIndex = 1;
+  flow.gameState = GameState::Loading;
+  mainLoopPass();
+  mainLoopPass();
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(flow.gameState, GameState::MainMenu);
   EXPECT_FALSE(raceExists());
