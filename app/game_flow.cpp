@@ -33,6 +33,23 @@ void fileRaceResult(const Race& finished) {
   app.gameData->save();
 }
 
+void restartRace() {
+  if (!race || !race->ship) return;
+  PassTimer::mark("restart");
+  race->restart();
+  const double now = platform::getTime();
+  flow.cameraFrozen = false;
+  flow.resultDiscarded = false;
+  flow.raceTime = 0.0f;
+  flow.segmentStart = static_cast<float>(now);
+  flow.countdownStart = now;
+  // The first frame after a pause must not step the physics over the whole pause.
+  flow.lastFrameTime = now;
+  flow.gameState = GameState::Countdown;
+  // A paused race had stopped its music.
+  app.sound->playMusic();
+}
+
 bool isRaceWorkState(GameState state) {
   switch (state) {
     case GameState::Racing:
@@ -114,7 +131,10 @@ void setUpRace() {
 }
 
 void endRace() {
-  if (!flow.resultDiscarded && race) fileRaceResult(*race);
+  if (!flow.resultDiscarded && race) {
+    fileRaceResult(*race);
+    race->best.offer(race->finishedRun(raceMilliseconds(flow.raceTime)));
+  }
   tearDownRace();
   switch (flow.gameMode) {
     case GameMode::SingleRace:

@@ -19,6 +19,10 @@ int levelCount();
 // Files the finished race's time among the level's highscores and saves the file.
 void fileRaceResult(const Race& finished);
 
+// Puts the running race back to its start and begins the countdown again, without
+// building it anew (nothing when no race with a ship exists).
+void restartRace();
+
 // One pass of the frame driver.
 void frameDriver();
 

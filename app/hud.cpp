@@ -4,12 +4,14 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 
 #include "app/app_objects.hpp"
 #include "app/flow_state.hpp"
+#include "app/game_flow.hpp"
 #include "app/messages.hpp"
 #include "app/race.hpp"
 #include "app/race_pilot.hpp"
@@ -33,6 +35,17 @@ int raceMilliseconds(float seconds) {
 
 std::string clockText(float seconds) { return formatRaceTime(raceMilliseconds(seconds)); }
 
+SplitDifference splitDifference(int milliseconds, int bestMilliseconds) {
+  SplitDifference d;
+  // The difference of the two times as shown, so that it always matches them.
+  d.hundredths = milliseconds / 10 - bestMilliseconds / 10;
+  const int size = d.hundredths < 0 ? -d.hundredths : d.hundredths;
+  char text[24];
+  std::snprintf(text, sizeof text, "%c%d.%02d", d.hundredths < 0 ? '-' : '+', size / 100, size % 100);
+  d.text = text;
+  return d;
+}
+
 const char* countdownDigit(double elapsed) {
   if (elapsed < 2.0) return "3";
   if (elapsed < 4.0) return "2";
@@ -45,6 +58,28 @@ namespace {
 const float kBlue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 const float kRed[4] = {1.0f, 0.0f, 0.0f, 1.0f};
 const float kGrey[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+// Ahead and behind the best run: a blue and an orange that colour-blind players tell
+// apart as well, by lightness too; the sign says it again.
+const float kAhead[4] = {0.3f, 0.6f, 1.0f, 1.0f};
+const float kBehind[4] = {1.0f, 0.55f, 0.05f, 1.0f};
+
+const float* differenceColour(const SplitDifference& d) {
+  if (d.hundredths < 0) return kAhead;
+  return d.hundredths > 0 ? kBehind : kWhite;
+}
+
+// The split of the tube passed last, for two seconds: the run's time there and, when
+// the best run passed it too, the difference, below the middle of the top edge.
+void splitTexts(Race& race, double now) {
+  const SplitFlash& split = race.lastSplit;
+  if (split.tube < 0 || now - split.shownAt >= SplitFlash::SECONDS) return;
+  race.fonts.timeFont.drawText(formatRaceTime(split.milliseconds).c_str(), 430, 690, kWhite, true);
+  const int best = race.best.splitAt(static_cast<std::size_t>(split.tube));
+  if (best == NO_SPLIT) return;
+  const SplitDifference d = splitDifference(split.milliseconds, best);
+  race.fonts.timeFont.drawText(d.text.c_str(), 462, 640, differenceColour(d), true);
+}
 
 void raceTexts(Race& race) {
   const double now = platform::getTime();
@@ -55,6 +90,7 @@ void raceTexts(Race& race) {
     char energy[16];
     std::snprintf(energy, sizeof energy, "%u", static_cast<unsigned>(race.ship ? race.ship->energy : 0.0f));
     race.fonts.energyFont.drawText(energy, 20, 20, kRed, true);
+    splitTexts(race, now);
   }
   if (flow.pilotRole == PilotRole::Demo) race.fonts.messageFont.drawText(DEMO_MESSAGE, 420, 40, kGrey, true);
   sortMessages();
@@ -66,6 +102,47 @@ void raceTexts(Race& race) {
     }
   }
   expireMessages(platform::getTime());
+}
+
+void drawSplitRows(const Race& finished, TextRenderer& font);
+
+// Beside the name entry: each tube's split of this run with its difference to the best
+// run, and the sum of the best stretches ever flown (this run's included).
+void splitTable(const Race& finished, TextRenderer& font) {
+  if (finished.splits.empty()) return;
+  // The menu's picture layer turns the depth test back on and the blending off.
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  drawSplitRows(finished, font);
+  glDisable(GL_BLEND);
+}
+
+void drawSplitRows(const Race& finished, TextRenderer& font) {
+  // Under the name box, inside the panel: one row per tube and the best possible time.
+  const int rows = static_cast<int>(finished.splits.size()) + 1;
+  const int step = std::min(26, 190 / rows);
+  int y = 270;
+  for (std::size_t i = 0; i < finished.splits.size(); ++i, y -= step) {
+    const std::string tube = "Tube " + std::to_string(i + 1);
+    font.drawText(tube.c_str(), 290, y, kGrey, true);
+    const int split = finished.splits[i];
+    if (split == NO_SPLIT) {
+      font.drawText("--:--.--", 420, y, kGrey, true);
+      continue;
+    }
+    font.drawText(formatRaceTime(split).c_str(), 420, y, kWhite, true);
+    const int best = finished.best.splitAt(i);
+    if (best == NO_SPLIT) continue;
+    const SplitDifference d = splitDifference(split, best);
+    font.drawText(d.text.c_str(), 590, y, differenceColour(d), true);
+  }
+  BestSplits everBest = finished.best.bestSplits();
+  everBest.improve(finished.splits);
+  const int theoretical = everBest.theoreticalBest();
+  if (theoretical == NO_SPLIT) return;
+  font.drawText("Best possible", 290, y - step / 2, kGrey, true);
+  font.drawText(formatRaceTime(theoretical).c_str(), 590, y - step / 2, kWhite, true);
 }
 
 // A full-screen picture over whatever is on screen.
@@ -149,6 +226,7 @@ void drawScreenOverlay() {
       break;
     case GameState::EnterName:
       app.finishMenu->drawText(true);
+      if (race) splitTable(*race, app.finishMenu->smallFont);
       break;
     case GameState::GameOver:
       app.gameOverMenu->draw();

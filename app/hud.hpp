@@ -15,5 +15,12 @@ std::string clockText(float seconds);
 // A race time in whole milliseconds (nearest), as filed in the highscore list; 0 for
 // times not above 0.
 int raceMilliseconds(float seconds);
+// A split against the best run's at the same tube: the difference of the two shown
+// times, signed and to the hundredth ("-0.42", "+1.07", "+0.00" for a tie).
+struct SplitDifference {
+  int hundredths = 0;  // below 0: ahead of the best run
+  std::string text;
+};
+SplitDifference splitDifference(int milliseconds, int bestMilliseconds);
 // The countdown digit for e seconds after the race was built ("" from 6 s on).
 const char* countdownDigit(double elapsed);

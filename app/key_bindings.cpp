@@ -26,6 +26,7 @@ const std::array<RaceActionInfo, RACE_ACTION_COUNT> ACTIONS = {{
     {RaceAction::CameraLeft, "Camera left", "key_camera_left", keys::KP_4, "pad_camera_left", -1},
     {RaceAction::CameraRight, "Camera right", "key_camera_right", keys::KP_6, "pad_camera_right", -1},
     {RaceAction::CameraReset, "Camera reset", "key_camera_reset", keys::KP_5, "pad_camera_reset", -1},
+    {RaceAction::Restart, "Restart", "key_restart", keys::BACKSPACE, "pad_restart", -1},
 }};
 
 // GLFW's standard gamepad layout, in button order.

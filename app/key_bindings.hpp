@@ -23,6 +23,7 @@ enum class RaceAction : int {
   CameraLeft,
   CameraRight,
   CameraReset,
+  Restart,
   Count
 };
 

@@ -38,10 +38,14 @@ void stopRaceClock() {
 
 bool isKeyOf(RaceAction action, int key) { return app.bindings.key(action) == key; }
 
-// The pause and help actions in a race, from their key or pad button.
+// The pause, restart and help actions in a race, from their key or pad button.
 bool racingAction(RaceAction action) {
   if (action == RaceAction::Pause) {
     pauseRace();
+    return true;
+  }
+  if (action == RaceAction::Restart) {
+    restartRace();
     return true;
   }
   if (action == RaceAction::Help) {
@@ -54,7 +58,7 @@ bool racingAction(RaceAction action) {
   return false;
 }
 
-// The pause and help keys (the player's) and the function keys without modifiers while racing.
+// The pause, restart and help keys (the player's) and the function keys without modifiers while racing.
 void racingKey(int key) {
   if (racingAction(app.bindings.actionOn(key))) return;
   DebugSwitches& s = debugSwitches;
@@ -191,6 +195,8 @@ void paused(int key) {
     app.breakMenu->selectPrevious();
   } else if (key == keys::DOWN) {
     app.breakMenu->selectNext();
+  } else if (id == "restart") {
+    restartRace();
   } else if (id == "mainmenu") {
     flow.gameMode = GameMode::SingleRace;
     flow.gameState = GameState::RaceEnd;
@@ -218,6 +224,8 @@ void gameOver(int key) {
   if (id == "tryagain") {
     flow.gameMode = GameMode::RetrySingle;
     flow.gameState = GameState::RaceEnd;
+  } else if (id == "restart") {
+    restartRace();
   } else if (id == "mainmenu") {
     flow.gameMode = GameMode::SingleRace;
     flow.gameState = GameState::RaceEnd;

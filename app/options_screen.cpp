@@ -31,6 +31,20 @@ void changeVolume(const char* key, int pressed) {
 
 void toggle(const char* key, bool fallback) { app.settings.setBool(key, !app.settings.getBool(key, fallback)); }
 
+// The ghost row steps through off, time attack only, and every race.
+const char* const GHOST_CHOICES[] = {"Off", "Time attack", "Always"};
+
+int ghostChoice() {
+  if (!app.settings.getBool(setting::GHOST, true)) return 0;
+  return app.settings.getBool(setting::GHOST_CHAMPIONSHIP, false) ? 2 : 1;
+}
+
+void changeGhost(int pressed) {
+  const int choice = (ghostChoice() + (pressed == keys::LEFT ? 2 : 1)) % 3;
+  app.settings.setBool(setting::GHOST, choice > 0);
+  app.settings.setBool(setting::GHOST_CHAMPIONSHIP, choice == 2);
+}
+
 // A RaceAction's row in the Controls screen is its index; -1 while none waits for a key.
 int waitingRow = -1;
 // The device whose bindings the Controls screen shows and changes.
@@ -94,6 +108,11 @@ void applySettings() {
   debugSwitches.showFrameRate = frameRate;
 }
 
+bool ghostWanted(bool championship) {
+  if (!app.settings.getBool(setting::GHOST, true)) return false;
+  return !championship || app.settings.getBool(setting::GHOST_CHAMPIONSHIP, false);
+}
+
 std::vector<std::pair<std::string, std::string>> controlsRows() {
   std::vector<std::pair<std::string, std::string>> rows;
   for (const RaceActionInfo& info : raceActions()) rows.emplace_back(info.settingKey, info.label);
@@ -109,6 +128,7 @@ void refreshOptionScreens() {
     menu.setValue("blur", onOff(app.settings.getBool(setting::MOTION_BLUR, true)));
     menu.setValue("hdr", onOff(app.settings.getBool(setting::HDR, true)));
     menu.setValue("framerate", onOff(app.settings.getBool(setting::FRAME_RATE, true)));
+    menu.setValue("ghost", GHOST_CHOICES[ghostChoice()]);
   }
   if (app.controlsMenu) {
     const KeyBindings& bindings = shownBindings();
@@ -148,6 +168,7 @@ void optionsKey(int key) {
   if (id == "blur") toggle(setting::MOTION_BLUR, true);
   if (id == "hdr") toggle(setting::HDR, true);
   if (id == "framerate") toggle(setting::FRAME_RATE, true);
+  if (id == "ghost") changeGhost(key);
   applySettings();
   save();
   refreshOptionScreens();

@@ -15,7 +15,12 @@ constexpr const char* FULLSCREEN = "fullscreen";          // on/off, from the ne
 constexpr const char* MOTION_BLUR = "motion_blur";        // on/off at start
 constexpr const char* HDR = "hdr";                        // on/off at start
 constexpr const char* FRAME_RATE = "frame_rate";          // the frame-rate display
+constexpr const char* GHOST = "ghost";                    // on/off: the best run's ghost in a time attack
+constexpr const char* GHOST_CHAMPIONSHIP = "ghost_championship";  // on/off: also in the championship
 }  // namespace setting
+
+// Whether a race of this mode shows the ghost of the level's best run.
+bool ghostWanted(bool championship);
 
 // Reads the settings file of this run and the key and pad bindings from it.
 void loadSettings();

@@ -4,8 +4,13 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "app/app_objects.hpp"
+#include "app/flow_state.hpp"
+#include "app/ghost_ship.hpp"
+#include "app/options_screen.hpp"
 #include "app/race_pilot.hpp"
 #include "objects/engine_particles.hpp"
+#include "objects/live_box.hpp"
 #include "objects/model_disposal.hpp"
 #include "objects/raumschiff.hpp"
 #include "objects/shield.hpp"
@@ -90,12 +95,23 @@ Race::Race(const std::string& levelPath, SoundController& sound) : sound_(sound)
   PassTimer::mark("setup: ship");
   if (!level->tunnels.empty()) buildShip();
 
+  PassTimer::mark("setup: best run");
+  course = courseFingerprint(*level);
+  splits.assign(level->tunnels.size(), NO_SPLIT);
+  if (ship && app.gameData) {
+    best.load(app.gameData->filePath, levelPath, course);
+    if (ghostWanted(flow.gameMode == GameMode::Championship) && best.hasGhost()) {
+      ghostShip = std::make_unique<GhostShip>();
+    }
+  }
+
   PassTimer::mark("setup: skybox, shield");
   skybox.reset(loadModelFile("data\\skybox.txt", ShaderLibrary::programName(ShaderSlot::Skybox),
                              ShaderLibrary::programName(ShaderSlot::Skybox)));
   shieldModel.reset(loadModelFile("data\\schutzschild.txt", ShaderLibrary::programName(ShaderSlot::GlowMask),
                                   ShaderLibrary::programName(ShaderSlot::Shield)));
   if (shieldModel) {
+    if (!shieldModel->roots.empty()) shieldGlow_ = shieldModel->roots.front()->material.emit;
     shield.reset(new Shield(*shieldModel));
     shield->program = ShaderLibrary::programName(ShaderSlot::Shield);
   }
@@ -135,11 +151,86 @@ void Race::buildShip() {
   ship->rigidBody = body;
   ship->reset();
   physics.physicsWorld->addRigidBody(body);
+  SubObject* parts[4] = {ship->leftEngine, ship->rightEngine, ship->leftAxis, ship->rightAxis};
+  for (int i = 0; i < 4; ++i) {
+    if (parts[i]) shipPartRest_[i] = parts[i]->transform;
+  }
+}
+
+void Race::restart() {
+  if (!ship || !ship->rigidBody) return;
+  btRigidBody& body = *ship->rigidBody;
+  btDiscreteDynamicsWorld& world = *physics.physicsWorld;
+  const btTransform start = shipStart(level->tunnels.front()->geometry);
+  body.setWorldTransform(start);
+  body.getMotionState()->setWorldTransform(start);
+  body.setInterpolationWorldTransform(start);
+  body.setLinearVelocity(btVector3(0, 0, 0));
+  body.setAngularVelocity(btVector3(0, 0, 0));
+  body.clearForces();
+  body.activate(true);
+  // Contacts found where the ship was must not be read as contacts at the start.
+  world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
+                                                                        world.getDispatcher());
+  world.updateSingleAabb(&body);
+  start.getOpenGLMatrix(ship->transform.m);
+  ship->reset();
+  ship->engineOn = false;
+  ship->braking = false;
+  SubObject* parts[4] = {ship->leftEngine, ship->rightEngine, ship->leftAxis, ship->rightAxis};
+  for (int i = 0; i < 4; ++i) {
+    if (parts[i]) parts[i]->transform = shipPartRest_[i];
+  }
+
+  for (StreamTunnel* t : level->tunnels) {
+    for (TunnelGate* gate : {&t->endOuterGate, &t->endInnerGate, &t->startInnerGate, &t->startOuterGate}) {
+      gate->touched = gate->touchedBefore = false;
+    }
+  }
+  // A box taken gave back its GL objects and left the world: it comes back from the
+  // parsed model file, which is not read again.
+  for (LiveBox* box : level->healthBoxes) {
+    if (!box->released) continue;
+    if (!loadModelInto(*box, LIVE_BOX_FILE, box->glowProgram, box->mainProgram)) continue;
+    box->released = false;
+    world.addRigidBody(box->rigidBody);
+  }
+
+  if (shieldModel) {
+    if (!shieldModel->roots.empty()) shieldModel->roots.front()->material.emit = shieldGlow_;
+    shield.reset(new Shield(*shieldModel));
+    shield->program = ShaderLibrary::programName(ShaderSlot::Shield);
+  }
+  leftParticles = makeParticles(-0.0f);
+  rightParticles = makeParticles(0.0f);
+
+  sound_.resetEngine();
+  sound_.startEngine();
+
+  recorder.clear();
+  splits.assign(level->tunnels.size(), NO_SPLIT);
+  lastSplit = SplitFlash();
+}
+
+void Race::passTubeEnd(std::size_t tube, int milliseconds, double now) {
+  if (tube >= splits.size() || splits[tube] != NO_SPLIT) return;
+  splits[tube] = milliseconds;
+  lastSplit = SplitFlash{static_cast<int>(tube), milliseconds, now};
+}
+
+GhostRun Race::finishedRun(int milliseconds) const {
+  GhostRun run;
+  run.course = course;
+  run.finishMilliseconds = milliseconds;
+  run.splits = splits;
+  run.samples = recorder.samples();
+  return run;
 }
 
 Race::~Race() {
   // Not the members' order: the world goes first and its support objects last, the
   // sound stops between the particles and the frustum.
+  ghostShip.reset();
   physics.deleteWorld();
   hdr.reset();
   glow.reset();

@@ -3,15 +3,19 @@
 // of it outlives the race.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/best_run.hpp"
 #include "app/physics_world.hpp"
+#include "foundation/ghost_run.hpp"
 #include "render/text_renderer.hpp"
 
 class DrawableObject;
 class EngineParticles;
+class GhostShip;
 class GlowFilter;
 class HDRcontroller;
 class Level;
@@ -47,6 +51,14 @@ struct RaceFonts {
   TextRenderer countdownFont;  // "data\EUR_E__B_sfm.ttf", 256
 };
 
+// The split of the tube passed last, shown by the HUD for a while.
+struct SplitFlash {
+  static constexpr double SECONDS = 2.0;
+  int tube = -1;  // none yet
+  int milliseconds = 0;
+  double shownAt = 0.0;
+};
+
 class Race {
  public:
   // Builds the physics world, the race objects on the level file at levelPath (the level
@@ -78,7 +90,29 @@ class Race {
   RaceFonts fonts;
   std::unique_ptr<RacePilot> pilot;  // at the controls instead of the player; null when the player flies
 
+  // The level's best run as read at setup: its ghost is shown and its splits are what
+  // this run's are compared with.
+  BestRun best;
+  std::uint32_t course = 0;      // the level's course fingerprint
+  GhostRecorder recorder;        // this run's poses, from the end of the countdown
+  std::vector<int> splits;       // this run's time at each tube's far end, or NO_SPLIT
+  SplitFlash lastSplit;
+  std::unique_ptr<GhostShip> ghostShip;  // null when no ghost is shown
+
+  // The ship has left tube `tube` through its far end at `milliseconds` of race time:
+  // the first time counts, and the HUD shows it from `now` on.
+  void passTubeEnd(std::size_t tube, int milliseconds, double now);
+  // This run as a ghost run, finished in `milliseconds`.
+  GhostRun finishedRun(int milliseconds) const;
+
+  // Puts the race back to its start without reading the level again: the ship at rest at
+  // its start with full start energy, fresh gate flags, shield and exhaust, the health boxes
+  // back, the engine sound started anew, this run's splits and poses forgotten.
+  void restart();
+
  private:
   void buildShip();
+  Matrix4 shipPartRest_[4];  // the engine and axis parts before any tilt
+  float shieldGlow_ = 0.0f;  // the shell's emission before any collapse
   SoundController& sound_;
 };

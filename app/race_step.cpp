@@ -28,11 +28,12 @@ bool touches(const btCollisionObject* a, const btCollisionObject* b, const btCol
   return body && (a == body || b == body);
 }
 
-void finishRace() {
+void finishRace(Race& race) {
   flow.gameState = GameState::EnterName;
   const double now = platform::getTime();
   flow.raceTime += static_cast<float>(now) - flow.segmentStart;
   flow.segmentStart = static_cast<float>(now);
+  race.passTubeEnd(race.splits.size() - 1, raceMilliseconds(flow.raceTime), now);
   app.finishMenu->setTime(clockText(flow.raceTime));
   app.finishMenu->nameBox.clear();
   flow.cameraFrozen = true;
@@ -110,7 +111,7 @@ bool applyContact(Race& race, Raumschiff& ship, const btPersistentManifold& mani
   if (gate) return true;
   if (!tunnels.empty() && (touches(a, b, tunnels.back()->endOuterGate.rigidBody()) ||
                            touches(a, b, tunnels.back()->endInnerGate.rigidBody()))) {
-    finishRace();
+    finishRace(race);
     return false;
   }
   ship.energy = std::max(0.0f, ship.energy - 100.0f);
@@ -137,9 +138,13 @@ bool crossed(const TunnelGate& near, const TunnelGate& far) {
 }
 
 void gatePass(Race& race, Raumschiff& ship) {
-  for (StreamTunnel* t : race.level->tunnels) {
+  const std::vector<StreamTunnel*>& tunnels = race.level->tunnels;
+  for (std::size_t i = 0; i < tunnels.size(); ++i) {
+    StreamTunnel* t = tunnels[i];
     if (crossed(t->endInnerGate, t->endOuterGate)) {
       ship.engineOn = false;  // left through the end
+      const double now = platform::getTime();
+      race.passTubeEnd(i, raceMilliseconds(currentRaceTime(now)), now);
     }
     if (crossed(t->endOuterGate, t->endInnerGate)) {
       ship.engineOn = true;  // came back in
@@ -164,6 +169,15 @@ void moveListener(const btRigidBody& body) {
   app.sound->setListener(Vector3{eye.x, eye.y, eye.z}, toVector3(body.getLinearVelocity()), at, up);
 }
 
+GhostPose shipPose(const btTransform& transform, bool thrust) {
+  const btQuaternion q = transform.getRotation();
+  GhostPose pose;
+  pose.position = toVector3(transform.getOrigin());
+  pose.orientation = Quaternion{q.x(), q.y(), q.z(), q.w()};
+  pose.thrust = thrust;
+  return pose;
+}
+
 }  // namespace
 
 void updateShip(Race& race) {
@@ -179,7 +193,8 @@ void raceStep(Race& race) {
   bulletRenderer.debugPersp = frame.projection;
   frame.physicsWorld->stepSimulation(static_cast<float>(frame.frameDelta), 10, 0.016666668f);
 
-  if (flow.gameState == GameState::Racing) {
+  const bool racing = flow.gameState == GameState::Racing;
+  if (racing) {
     contactPass(race, ship);
     gatePass(race, ship);
   }
@@ -189,6 +204,8 @@ void raceStep(Race& race) {
   body.getMotionState()->getWorldTransform(transform);
   app.sound->setEngineMotion(toVector3(body.getLinearVelocity()), toVector3(transform.getOrigin()));
   transform.getOpenGLMatrix(ship.transform.m);
+  // The ghost of this run: from the end of the countdown to the finish, its frame included.
+  if (racing) race.recorder.add(currentRaceTime(platform::getTime()), shipPose(transform, ship.engineOn));
 
   const float speed = body.getLinearVelocity().length();
   frame.cameraOffset = Matrix4::translate(Matrix4::scalar(1.0f), Vector3{0.0f, -0.75f, -3.5f - 0.02f * speed});

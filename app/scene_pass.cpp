@@ -11,6 +11,7 @@
 
 #include "app/app_objects.hpp"
 #include "app/flow_state.hpp"
+#include "app/ghost_ship.hpp"
 #include "app/messages.hpp"
 #include "app/race.hpp"
 #include "foundation/debug_switches.hpp"
@@ -170,6 +171,12 @@ void scenePass(Race& race) {
   std::vector<DrawableObject*> glowingTunnels(onScreen.begin(), onScreen.end());
 
   gameOverTest(race);
+
+  if (race.ghostShip && race.best.hasGhost()) {
+    PassTimer::mark("ghost");
+    race.ghostShip->draw(ship, race.best.ghost().poseAt(currentRaceTime(frame.now)), *race.viewFrustum,
+                         lights);
+  }
 
   PassTimer::mark("shield");
   if (race.shield) {

@@ -7,8 +7,10 @@
 
 class LiveBox : public Model {};
 
+constexpr const char* LIVE_BOX_FILE = "data\\healtbox.txt";
+
 // The health box model with the glow mask and the standard lit program; null when the file is missing.
 inline LiveBox* loadLiveBoxModel() {
-  return loadModelFileAs<LiveBox>("data\\healtbox.txt", ShaderLibrary::programName(ShaderSlot::GlowMask),
+  return loadModelFileAs<LiveBox>(LIVE_BOX_FILE, ShaderLibrary::programName(ShaderSlot::GlowMask),
                                   ShaderLibrary::programName(ShaderSlot::Std));
 }

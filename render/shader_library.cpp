@@ -91,13 +91,15 @@ GLuint compileShaderFile(const std::string& path, GLenum type) {
   pauseAndExit();
 }
 
-bool linkShaderProgram(ShaderProgram& record, const std::vector<std::string>& outputs) {
+bool linkShaderProgram(ShaderProgram& record, const std::vector<std::string>& outputs,
+                       const std::vector<std::pair<GLuint, std::string>>& attributes) {
   const GLuint program = glCreateProgram();
   glAttachShader(program, record.vertexShader);
   glAttachShader(program, record.fragmentShader);
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     glBindFragDataLocation(program, static_cast<GLuint>(i), outputs[i].c_str());
   }
+  for (const auto& [place, name] : attributes) glBindAttribLocation(program, place, name.c_str());
   glLinkProgram(program);
   GLint status = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &status);

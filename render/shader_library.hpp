@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // Scoped, so that slot names such as Shield or Text never clash with the classes
@@ -53,5 +54,7 @@ class ShaderLibrary {
 // source. A compile failure prints the driver's log and ends the process.
 GLuint compileShaderFile(const std::string& path, GLenum type);
 // Attaches both shaders, binds the output names to colour numbers 0, 1, ... in
-// order and links; stores the program into the record. A link failure ends the process.
-bool linkShaderProgram(ShaderProgram& record, const std::vector<std::string>& outputs);
+// order (and the named attributes to the given places) and links; stores the program
+// into the record. A link failure ends the process.
+bool linkShaderProgram(ShaderProgram& record, const std::vector<std::string>& outputs,
+                       const std::vector<std::pair<GLuint, std::string>>& attributes = {});

@@ -53,7 +53,7 @@ class HighscoreMenu : public TextMenu {
   const GameDataStore& store;
 };
 
-// Ids: "resume", "mainmenu", "exit".
+// Ids: "resume", "restart", "mainmenu", "exit".
 class BreakMenu : public TextMenu {
  public:
   BreakMenu(GLuint program, GLuint textProgram);
@@ -72,7 +72,7 @@ class FinishMenu : public TextMenu {
   TextBox nameBox;
 };
 
-// Ids: "tryagain", "mainmenu", "exit".
+// Ids: "tryagain", "restart", "mainmenu", "exit".
 class GameOverMenu : public TextMenu {
  public:
   GameOverMenu(GLuint program, GLuint textProgram);

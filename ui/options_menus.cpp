@@ -11,7 +11,7 @@ struct OptionRow {
 const OptionRow OPTION_ROWS[] = {
     {"music", "Music volume"}, {"effects", "Effects volume"}, {"screen", "Screen"},
     {"blur", "Motion blur"},   {"hdr", "HDR"},                {"framerate", "Frame rate"},
-    {"controls", "Controls"},
+    {"ghost", "Ghost"},        {"controls", "Controls"},
 };
 
 constexpr float OPTION_TOP = 478.0f;

@@ -132,6 +132,28 @@ TEST_F(OptionsScreen, EachChangeActsAtOnceAndIsSaved) {
     EXPECT_FALSE(saved().getBool(t.settingKey, true));
   }
 
+  // The ghost: in a time attack by default, then in every race, then never, and back.
+  struct GhostStep {
+    int key;
+    const char* shown;
+    bool timeAttack, championship;
+  };
+  const GhostStep ghostSteps[] = {
+      {keys::ENTER, "Always", true, true},
+      {keys::RIGHT, "Off", false, false},
+      {keys::LEFT, "Always", true, true},
+      {keys::LEFT, "Time attack", true, false},
+  };
+  select(*app.optionsMenu, "ghost");
+  for (const GhostStep& g : ghostSteps) {
+    SCOPED_TRACE(g.shown);
+    press(g.key);
+    EXPECT_EQ(app.optionsMenu->valueControls[6]->text, g.shown);
+    EXPECT_EQ(ghostWanted(false), g.timeAttack);
+    EXPECT_EQ(ghostWanted(true), g.championship);
+    EXPECT_EQ(saved().getBool(setting::GHOST, !g.timeAttack), g.timeAttack);
+  }
+
   // The window mode is only saved: it applies at the next start.
   select(*app.optionsMenu, "screen");
   press(keys::ENTER);

@@ -1,18 +1,26 @@
 // A Race built directly on a fixture level, without the menus: built and destroyed
-// ten times, it leaves no GL object and no physics body behind.
+// ten times, or restarted ten times, it leaves no GL object and no physics body behind.
 #include "app/race.hpp"
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <array>
 #include <memory>
 
 #include "app/app_objects.hpp"
+#include "app/flow_state.hpp"
+#include "app/race_step.hpp"
 #include "foundation/frame_context.hpp"
 #include "game_start.hpp"
+#include "objects/engine_particles.hpp"
+#include "objects/live_box.hpp"
 #include "objects/raumschiff.hpp"
+#include "objects/shield.hpp"
 #include "track/level.hpp"
+#include "track/stream_tunnel.hpp"
 
 namespace {
 
@@ -69,6 +77,72 @@ TEST_F(RaceLifetime, TenRacesBuiltAndDestroyedLeaveNothingBehind) {
       EXPECT_EQ(glObjects(), afterFirst) << "round " << round;
     }
   }
+}
+
+// Flies the ship into the first health box and on into the wall, so that a restart has
+// a taken box, a lit shield, tilted engines and used gate flags to put back.
+void rideIntoTheCourse(Race& race) {
+  flow.gameState = GameState::Racing;
+  btRigidBody& body = *race.ship->rigidBody;
+  btTransform at = body.getWorldTransform();
+  at.setOrigin(btVector3(0, 0, 14));
+  body.setWorldTransform(at);
+  body.getMotionState()->setWorldTransform(at);
+  body.setLinearVelocity(btVector3(9, 0, 20));
+  body.activate(true);
+  frame.frameDelta = 1.0 / 60.0;
+  for (int i = 0; i < 60; ++i) {
+    race.ship->rollLeft();
+    updateShip(race);
+    raceStep(race);
+  }
+}
+
+std::size_t heapInUse() { return mallinfo2().uordblks; }
+
+TEST_F(RaceLifetime, TenRestartsPutTheRaceBackAndLeaveNothingBehind) {
+  std::unique_ptr<Race> race = straightRace();
+  ASSERT_NE(race->ship, nullptr);
+  ASSERT_EQ(race->level->healthBoxes.size(), 2u);
+  btDiscreteDynamicsWorld& world = *race->physics.physicsWorld;
+  const int bodies = world.getNumCollisionObjects();
+  const btTransform start = race->ship->rigidBody->getWorldTransform();
+  const Matrix4 leftEngineRest = race->ship->leftEngine->transform;
+  const std::array<int, 6> before = glObjects();
+  std::size_t heapAfterFirst = 0;
+
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    rideIntoTheCourse(*race);
+    ASSERT_TRUE(race->level->healthBoxes.front()->released) << "the box on the way was taken";
+    ASSERT_LT(world.getNumCollisionObjects(), bodies);
+    ASSERT_LT(race->ship->energy, 70.0f) << "the wall was scraped";
+    race->splits[0] = 1234;
+    race->recorder.add(0.5f, GhostPose{});
+
+    race->restart();
+    const btRigidBody& body = *race->ship->rigidBody;
+    EXPECT_EQ(body.getWorldTransform().getOrigin(), start.getOrigin());
+    EXPECT_EQ(body.getWorldTransform().getBasis(), start.getBasis());
+    EXPECT_EQ(body.getLinearVelocity().length(), 0.0f);
+    EXPECT_EQ(body.getAngularVelocity().length(), 0.0f);
+    EXPECT_EQ(race->ship->transform.m[14], start.getOrigin().z());
+    EXPECT_EQ(race->ship->energy, 50.0f);
+    EXPECT_FALSE(race->ship->engineOn);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(race->ship->leftEngine->transform.m[i], leftEngineRest.m[i]);
+    for (const LiveBox* box : race->level->healthBoxes) EXPECT_FALSE(box->released);
+    EXPECT_EQ(world.getNumCollisionObjects(), bodies);
+    for (const StreamTunnel* t : race->level->tunnels) {
+      EXPECT_FALSE(t->endOuterGate.touchedBefore || t->endInnerGate.touchedBefore ||
+                   t->startInnerGate.touchedBefore || t->startOuterGate.touchedBefore);
+    }
+    EXPECT_EQ(race->splits, std::vector<int>(race->level->tunnels.size(), NO_SPLIT));
+    EXPECT_TRUE(race->recorder.samples().empty());
+    for (const ShieldHit& hit : race->shield->hits) EXPECT_EQ(hit.time, ShieldHit().time);
+    EXPECT_EQ(glObjects(), before);
+    if (round == 0) heapAfterFirst = heapInUse();
+  }
+  EXPECT_LT(heapInUse(), heapAfterFirst + 64 * 1024) << "the heap grows from restart to restart";
 }
 
 }  // namespace

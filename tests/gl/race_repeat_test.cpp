@@ -15,6 +15,7 @@
 
 #include "app/application.hpp"
 #include "app/game_flow.hpp"
+#include "app/options_screen.hpp"
 #include "app/race.hpp"
 #include "game_process.hpp"
 #include "game_start.hpp"
@@ -85,6 +86,11 @@ class RaceRepeat : public ::testing::Test {
     ASSERT_GT(levelCount(), 0);
     // GL objects and heap are counted here, never pixels.
     testsupport::skipPixelFilling(true);
+    // A filed race leaves a ghost that later races on its level would draw: a second
+    // ship in their frames, which moves the driver's per-frame memory by megabytes from
+    // race to race (up and down, within a bound) and hides what this test looks for.
+    // The ghost's own objects are counted in the ghost race test.
+    app.settings.setBool(setting::GHOST, false);
   }
 
   void pass(int frames = 1) {

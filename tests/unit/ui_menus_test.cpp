@@ -201,14 +201,16 @@ TEST_F(MenuTest, PauseAndGameOverButtons) {
     std::string headline;
   };
   const Case cases[] = {
-      {&pause, {"resume", "mainmenu", "exit"}, {"Continue", "Go to Mainmenu", "Exit"}, "Select an option"},
-      {&gameOver, {"tryagain", "mainmenu", "exit"}, {"Try again", "Go to Mainmenu", "Exit"}, "You lose"},
+      {&pause, {"resume", "restart", "mainmenu", "exit"}, {"Continue", "Restart", "Go to Mainmenu", "Exit"},
+       "Select an option"},
+      {&gameOver, {"tryagain", "restart", "mainmenu", "exit"}, {"Try again", "Restart", "Go to Mainmenu", "Exit"},
+       "You lose"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.headline);
     EXPECT_EQ(c.menu->headline, c.headline);
-    ASSERT_EQ(c.menu->controls.size(), 3u);
-    for (size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(c.menu->controls.size(), c.ids.size());
+    for (size_t i = 0; i < c.ids.size(); ++i) {
       const TextButton& button = row(c.menu->controls[i]);
       EXPECT_EQ(button.id, c.ids[i]);
       EXPECT_EQ(button.text, c.texts[i]);
