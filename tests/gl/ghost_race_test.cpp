@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -35,17 +36,11 @@ struct FlownRun {
   std::string setupLines;
 };
 
-// GL objects of each kind that exist now, found by probing their names; not textures:
-// the menus' fonts make a letter's texture the first time they draw it, and keep it.
-std::vector<int> glObjects() {
-  std::vector<int> count(5, 0);
-  for (GLuint name = 1; name < 4000; ++name) {
-    count[0] += glIsBuffer(name) ? 1 : 0;
-    count[1] += glIsProgram(name) ? 1 : 0;
-    count[2] += glIsShader(name) ? 1 : 0;
-    count[3] += glIsFramebuffer(name) ? 1 : 0;
-    count[4] += glIsVertexArray(name) ? 1 : 0;
-  }
+// GL objects other than textures: the menus' fonts make a letter's texture the first
+// time they draw it, and keep it.
+std::array<int, testsupport::GL_OBJECT_KINDS> glObjects() {
+  std::array<int, testsupport::GL_OBJECT_KINDS> count = testsupport::glObjectCounts();
+  count[testsupport::GL_TEXTURES] = 0;
   return count;
 }
 
@@ -176,7 +171,7 @@ TEST_F(GhostRace, TheBestRunFliesAlongAndEveryTubeShowsItsSplit) {
   ASSERT_EQ(first.tubeEnds.size(), 2u);
   EXPECT_EQ(first.splits, first.tubeEnds);
   EXPECT_EQ(first.flashTexts, (std::vector<std::string>{"", ""})) << "no best run to compare with";
-  const std::vector<int> afterFirst = glObjects();
+  const auto afterFirst = glObjects();
   const std::string firstGhost = testsupport::readFile(ghostFile());
   ASSERT_FALSE(firstGhost.empty()) << "no ghost after the first run";
   // Twenty samples a second of 29 bytes each, and a short head.

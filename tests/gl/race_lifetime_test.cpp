@@ -15,6 +15,7 @@
 #include "app/race_step.hpp"
 #include "foundation/frame_context.hpp"
 #include "game_start.hpp"
+#include "gl_context.hpp"
 #include "objects/engine_particles.hpp"
 #include "objects/live_box.hpp"
 #include "objects/raumschiff.hpp"
@@ -24,19 +25,7 @@
 
 namespace {
 
-// GL objects of each kind that exist now, found by probing their names.
-std::array<int, 6> glObjects() {
-  std::array<int, 6> count{};
-  for (GLuint name = 1; name < 4000; ++name) {
-    count[0] += glIsBuffer(name) ? 1 : 0;
-    count[1] += glIsTexture(name) ? 1 : 0;
-    count[2] += glIsProgram(name) ? 1 : 0;
-    count[3] += glIsFramebuffer(name) ? 1 : 0;
-    count[4] += glIsRenderbuffer(name) ? 1 : 0;
-    count[5] += glIsVertexArray(name) ? 1 : 0;
-  }
-  return count;
-}
+using testsupport::glObjectCounts;
 
 class RaceLifetime : public ::testing::Test {
  protected:
@@ -69,12 +58,12 @@ TEST_F(RaceLifetime, TenRacesBuiltAndDestroyedLeaveNothingBehind) {
     race.reset();
     EXPECT_EQ(frame.physicsWorld, nullptr) << "round " << round;
     if (round == 0) {
-      afterFirst = glObjects();
+      afterFirst = glObjectCounts();
       bodiesFirst = bodies;
       EXPECT_GT(bodies, 1) << "the ship and the course's bodies";
     } else {
       EXPECT_EQ(bodies, bodiesFirst) << "round " << round;
-      EXPECT_EQ(glObjects(), afterFirst) << "round " << round;
+      EXPECT_EQ(glObjectCounts(), afterFirst) << "round " << round;
     }
   }
 }
@@ -108,7 +97,7 @@ TEST_F(RaceLifetime, TenRestartsPutTheRaceBackAndLeaveNothingBehind) {
   const int bodies = world.getNumCollisionObjects();
   const btTransform start = race->ship->rigidBody->getWorldTransform();
   const Matrix4 leftEngineRest = race->ship->leftEngine->transform;
-  const std::array<int, 6> before = glObjects();
+  const std::array<int, 6> before = glObjectCounts();
   std::size_t heapAfterFirst = 0;
 
   for (int round = 0; round < 10; ++round) {
@@ -139,7 +128,7 @@ TEST_F(RaceLifetime, TenRestartsPutTheRaceBackAndLeaveNothingBehind) {
     EXPECT_EQ(race->splits, std::vector<int>(race->level->tunnels.size(), NO_SPLIT));
     EXPECT_TRUE(race->recorder.samples().empty());
     for (const ShieldHit& hit : race->shield->hits) EXPECT_EQ(hit.time, ShieldHit().time);
-    EXPECT_EQ(glObjects(), before);
+    EXPECT_EQ(glObjectCounts(), before);
     if (round == 0) heapAfterFirst = heapInUse();
   }
   EXPECT_LT(heapInUse(), heapAfterFirst + 64 * 1024) << "the heap grows from restart to restart";

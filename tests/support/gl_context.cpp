@@ -61,4 +61,17 @@ void skipPixelFilling(bool skip) {
   }
 }
 
+std::array<int, GL_OBJECT_KINDS> glObjectCounts() {
+  std::array<int, GL_OBJECT_KINDS> count{};
+  for (GLuint name = 1; name < 4000; ++name) {
+    count[GL_BUFFERS] += glIsBuffer(name) ? 1 : 0;
+    count[GL_TEXTURES] += glIsTexture(name) ? 1 : 0;
+    count[GL_PROGRAMS] += glIsProgram(name) ? 1 : 0;
+    count[GL_FRAME_BUFFERS] += glIsFramebuffer(name) ? 1 : 0;
+    count[GL_RENDER_BUFFERS] += glIsRenderbuffer(name) ? 1 : 0;
+    count[GL_VERTEX_ARRAYS] += glIsVertexArray(name) ? 1 : 0;
+  }
+  return count;
+}
+
 }  // namespace testsupport

@@ -2,6 +2,8 @@
 // ./test.sh starts a virtual one). One per test program, opened on first use.
 #pragma once
 
+#include <array>
+
 #include "platform/test_platform.hpp"
 
 namespace testsupport {
@@ -21,5 +23,11 @@ Pixel readPixel(int x, int y);
 // raised as before. Mipmap generation ignores the scissor and keeps its full cost.
 // The game itself never uses the scissor, so nothing it does undoes this.
 void skipPixelFilling(bool skip);
+
+// GL objects of each kind that exist now, found by probing the names 1 to 3999, indexed
+// by GlObjectKind.
+enum GlObjectKind { GL_BUFFERS, GL_TEXTURES, GL_PROGRAMS, GL_FRAME_BUFFERS, GL_RENDER_BUFFERS, GL_VERTEX_ARRAYS };
+constexpr int GL_OBJECT_KINDS = 6;
+std::array<int, GL_OBJECT_KINDS> glObjectCounts();
 
 }  // namespace testsupport
