@@ -6,6 +6,8 @@
 // a few frames with the pass timer installed, which finishes the GL work at every pass
 // boundary: the breakdown shows what each pass costs on its own (GL_TIME_ELAPSED and
 // the wall clock), the timed frames what the whole frame costs when the passes overlap.
+// The first route's race is then restarted ten times in a row (the restart key's work
+// and the first countdown frame), set against the race setup.
 // Usage: frame_time_bench [--frames N] [--warmup N] [--breakdown N] [--route INDEX] [--level INDEX]
 //                         [--picture PREFIX] [--log]
 // --picture saves each route's last timed frame as PREFIX-<route number>.png.
@@ -93,6 +95,32 @@ bool flag(int argc, char** argv, const char* name) {
 
 }  // namespace
 
+namespace {
+
+// Restarts of the running race, one after another with a second of racing between them:
+// each from the restart to its first countdown frame on screen, in milliseconds.
+std::vector<double> timeRestarts(platform::TestBackend& clock, int count) {
+  std::vector<double> ms;
+  for (int i = 0; i < count && raceExists(); ++i) {
+    clock.advance(1.0 / 60.0);
+    const double before = bench::wallSeconds();
+    restartRace();
+    mainLoopPass();
+    glFinish();
+    ms.push_back(1000.0 * (bench::wallSeconds() - before));
+    clock.advance(6.01);
+    mainLoopPass();
+    for (int frame = 0; frame < 60 && flow.gameState == GameState::Racing; ++frame) {
+      clock.advance(1.0 / 60.0);
+      if (race->ship) race->ship->accelerate();
+      mainLoopPass();
+    }
+  }
+  return ms;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const int frames = argument(argc, argv, "--frames", 300);
   const int warmup = argument(argc, argv, "--warmup", 30);
@@ -121,6 +149,7 @@ int main(int argc, char** argv) {
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
   std::vector<double> setupMs;
+  std::vector<double> restartMs;
   std::vector<double> bareMs;
   struct Result {
     const char* name;
@@ -179,6 +208,7 @@ int main(int argc, char** argv) {
                          : flow.gameState == GameState::EnterName ? "finished"
                                                                   : "other";
     const float distance = pilot.progress();
+    if (restartMs.empty()) restartMs = timeRestarts(clock, 10);
     bench::endRace(clock);
 
     // Bare frames after every route, so that the reference spans the whole run.
@@ -204,6 +234,14 @@ int main(int argc, char** argv) {
   std::sort(setupMs.begin(), setupMs.end());
   std::fprintf(out, "race setup: median %.1f ms (min %.1f, max %.1f over %zu setups), %.0f x median bare frame\n",
                setup.median, setupMs.front(), setupMs.back(), setupMs.size(), setup.median / bare.median);
+  if (!restartMs.empty()) {
+    const FrameTimeFigures restart = frameTimeFigures(restartMs);
+    std::sort(restartMs.begin(), restartMs.end());
+    std::fprintf(out,
+                 "restart to the first countdown frame: median %.1f ms (min %.1f, max %.1f over %zu restarts in a "
+                 "row), %.0f x median bare frame\n",
+                 restart.median, restartMs.front(), restartMs.back(), restartMs.size(), restart.median / bare.median);
+  }
 
   debugSwitches = DebugSwitches();
   flow.running = false;
