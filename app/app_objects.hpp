@@ -34,3 +34,6 @@ struct AppObjects {
 };
 
 extern AppObjects app;
+
+// Number of levels in the game data store's list.
+inline int levelCount() { return app.gameData ? static_cast<int>(app.gameData->levels.size()) : 0; }

@@ -9,16 +9,14 @@
 #include <cstring>
 
 #include "app/benchmark.hpp"
-#include "app/game_flow.hpp"
+#include "app/flow_state.hpp"
 #include "app/gamepad.hpp"
-#include "app/keyboard.hpp"
+#include "app/menu_music.hpp"
 #include "app/options_screen.hpp"
 #include "foundation/console_log.hpp"
 #include "foundation/frame_context.hpp"
-#include "platform/key_codes.hpp"
 #include "platform/quit_signals.hpp"
 #include "platform/window.hpp"
-#include "render/pass_timer.hpp"
 #include "render/shader_library.hpp"
 
 AppObjects app;
@@ -28,37 +26,6 @@ bool fullscreenRequested(int argc, char** argv) {
     if (argv[i] && std::strcmp(argv[i], "-f") == 0) return true;
   }
   return false;
-}
-
-void handleQuitRequest() {
-  // Every key is asked each frame: with sticky keys a released modifier that is never
-  // asked keeps reading as down, and would turn a later plain function key into Ctrl+Alt.
-  const bool esc = platform::getKey(keys::ESC) == KEY_PRESS;
-  const bool alt = platform::getKey(keys::LALT) == KEY_PRESS;
-  const bool ctrl = platform::getKey(keys::LCTRL) == KEY_PRESS;
-  const bool keys = esc && alt && ctrl;
-  // A desktop logout or a terminal's Ctrl+C asks as the keys do, so the game saves and
-  // shuts down in order.
-  if (!keys && !platform::quitSignalled() && platform::getWindowParam(platform::OPENED) != 0) return;
-  switch (flow.gameState) {
-    case GameState::MainMenu:
-    case GameState::Credits:
-    case GameState::LevelSelect:
-    case GameState::Highscores:
-    case GameState::Options:
-    case GameState::Controls:
-      flow.running = false;
-      break;
-    case GameState::Racing:
-    case GameState::Paused:
-    case GameState::EnterName:
-    case GameState::GameOver:
-    case GameState::Help:
-      flow.gameState = GameState::Quit;
-      break;
-    default:  // transition states pass on by themselves within a few frames
-      break;
-  }
 }
 
 namespace {
@@ -112,12 +79,6 @@ void deleteMenusAndPictures() {
   app.loadingPicture.reset();
 }
 
-void startMenuMusic() {
-  app.sound->loadMusic("data\\audio\\SpaceMenuMix_01.wav", 0.3f);
-  app.sound->musicLoaded = true;
-  app.sound->playMusic();
-}
-
 int startUp(int argc, char** argv) {
   loadSettings();
   platform::WindowSpec spec;
@@ -162,38 +123,6 @@ int startUp(int argc, char** argv) {
   ShaderLibrary::loadAll();
   createMenusAndPictures();
   return 0;
-}
-
-namespace {
-
-// The still menu screens need not be redrawn more than a few times a second (a key
-// press shows at once): on software rendering they would otherwise keep a core busy.
-double frameRateLimit(GameState state) {
-  switch (state) {
-    case GameState::MainMenu:
-    case GameState::LevelSelect:
-    case GameState::Highscores:
-    case GameState::Options:
-    case GameState::Controls:
-      return 2.0;
-    default:
-      return 0.0;
-  }
-}
-
-}  // namespace
-
-void mainLoopPass() {
-  platform::setFrameRateLimit(frameRateLimit(flow.gameState));
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  frameDriver();
-  PassTimer::mark("swap");
-  platform::swapBuffers();
-  handleKeyEvents();
-  handlePad();
-  pollKeys();
-  pauseOnFocusLoss();
-  handleQuitRequest();
 }
 
 void shutDown() {

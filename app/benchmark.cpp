@@ -9,9 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/application.hpp"
+#include "app/app_objects.hpp"
 #include "app/game_flow.hpp"
-#include "app/race_pilot.hpp"
+#include "app/main_loop.hpp"
+#include "app/pilot_flow.hpp"
 #include "foundation/console_log.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/game_data_store.hpp"

@@ -7,7 +7,7 @@
 #include "app/app_objects.hpp"
 #include "app/hud.hpp"
 #include "app/messages.hpp"
-#include "app/race_pilot.hpp"
+#include "app/pilot_flow.hpp"
 #include "app/race_step.hpp"
 #include "app/scene_pass.hpp"
 #include "foundation/console_log.hpp"
@@ -21,8 +21,6 @@ FlowVariables flow;
 std::unique_ptr<Race> race;
 
 void tearDownRace() { race.reset(); }
-
-int levelCount() { return app.gameData ? static_cast<int>(app.gameData->levels.size()) : 0; }
 
 void fileRaceResult(const Race& finished) {
   if (!finished.level) return;

@@ -2,20 +2,11 @@
 // that the main loop calls once per pass.
 #pragma once
 
-#include <memory>
-
+#include "app/app_objects.hpp"
 #include "app/flow_state.hpp"
-#include "app/race.hpp"
-
-// The running race, owned here: null while no race exists. Built when the frame driver
-// enters GameState::RaceSetup, destroyed in GameState::RaceEnd and GameState::Quit.
-extern std::unique_ptr<Race> race;
-
-inline bool raceExists() { return race != nullptr; }
+#include "app/running_race.hpp"
 // Tears the running race down (nothing when none exists).
 void tearDownRace();
-// Number of levels in the game data store's list.
-int levelCount();
 // Files the finished race's time among the level's highscores and saves the file.
 void fileRaceResult(const Race& finished);
 

@@ -1,7 +1,7 @@
 // Default keys, key names and the binding rules.
 #include "app/key_bindings.hpp"
 
-#include "app/gamepad.hpp"
+#include "app/pad_buttons.hpp"
 
 #include "foundation/console_log.hpp"
 #include "foundation/settings_store.hpp"

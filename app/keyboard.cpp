@@ -10,10 +10,10 @@
 
 #include "app/app_objects.hpp"
 #include "app/game_flow.hpp"
-#include "app/gamepad.hpp"
+#include "app/pad_state.hpp"
 #include "app/messages.hpp"
 #include "app/options_screen.hpp"
-#include "app/race_pilot.hpp"
+#include "app/pilot_flow.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/frame_context.hpp"
 #include "platform/key_codes.hpp"

@@ -5,7 +5,7 @@
 
 #include "app/app_objects.hpp"
 #include "app/flow_state.hpp"
-#include "app/gamepad.hpp"
+#include "app/pad_state.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/settings_store.hpp"
 #include "platform/key_codes.hpp"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pilot_flow.hpp"
 #include "app/race_pilot.hpp"
 #include "gl_context.hpp"
 #include "platform/key_codes.hpp"
