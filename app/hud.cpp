@@ -11,10 +11,10 @@
 
 #include "app/app_objects.hpp"
 #include "app/flow_state.hpp"
-#include "app/game_flow.hpp"
 #include "app/messages.hpp"
 #include "app/race.hpp"
 #include "app/race_pilot.hpp"
+#include "app/running_race.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/game_data_store.hpp"
 #include "objects/raumschiff.hpp"
