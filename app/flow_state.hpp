@@ -21,6 +21,21 @@ enum class GameState : int {
   Controls = 17,  // the key of each race action
 };
 
+// The menu screens, where no race exists.
+inline bool isMenuScreen(GameState state) {
+  switch (state) {
+    case GameState::MainMenu:
+    case GameState::Credits:
+    case GameState::LevelSelect:
+    case GameState::Highscores:
+    case GameState::Options:
+    case GameState::Controls:
+      return true;
+    default:
+      return false;
+  }
+}
+
 enum class GameMode : int {
   SingleRace = 100,
   Championship = 101,
@@ -49,7 +64,7 @@ struct FlowVariables {
   float creditsStart = 0.0f;     // when the credits screen was opened
   bool cameraFrozen = false;     // finish reached: chase camera and HUD stop
   bool resultDiscarded = false;  // the race ends without a highscore entry
-  // The pilot's races (race_pilot.hpp).
+  // The pilot's races (pilot_flow.hpp).
   PilotRole pilotRole = PilotRole::None;  // from the request until the race is over
   double menuIdleSince = -1.0;   // main menu: entered or last key pressed; < 0: not in it
   int nextDemoLevel = 0;         // the demo races take the levels in turn

@@ -63,13 +63,8 @@ bool isRaceWorkState(GameState state) {
 }
 
 bool isOverlayState(GameState state) {
+  if (isMenuScreen(state)) return true;
   switch (state) {
-    case GameState::MainMenu:
-    case GameState::Credits:
-    case GameState::LevelSelect:
-    case GameState::Highscores:
-    case GameState::Options:
-    case GameState::Controls:
     case GameState::Paused:
     case GameState::EnterName:
     case GameState::GameOver:

@@ -22,15 +22,11 @@ void handleQuitRequest() {
   // A desktop logout or a terminal's Ctrl+C asks as the keys do, so the game saves and
   // shuts down in order.
   if (!keys && !platform::quitSignalled() && platform::getWindowParam(platform::OPENED) != 0) return;
+  if (isMenuScreen(flow.gameState)) {
+    flow.running = false;
+    return;
+  }
   switch (flow.gameState) {
-    case GameState::MainMenu:
-    case GameState::Credits:
-    case GameState::LevelSelect:
-    case GameState::Highscores:
-    case GameState::Options:
-    case GameState::Controls:
-      flow.running = false;
-      break;
     case GameState::Racing:
     case GameState::Paused:
     case GameState::EnterName:
