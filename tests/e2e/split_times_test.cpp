@@ -1,5 +1,6 @@
 // Split times on the real display: a course of one wide straight tube flown three times
-// with W held, started late, later and at once. The finish screen lists the tube's split:
+// with W held, started late, much later and at once. The waits are seconds apart: a loaded
+// machine may see the race start a second or two late in its screenshots. The finish screen lists the tube's split:
 // the second run is behind the first and shows an orange "+", the third is ahead and
 // shows a blue "-".
 #include <gtest/gtest.h>
@@ -70,10 +71,10 @@ TEST_F(SplitTimes, BehindIsAnOrangePlusAheadABlueMinus) {
   game.key("Down");  // "timeattack"
   sleepSeconds(0.5);
 
-  race(game, 1.5, "first", nullptr);
+  race(game, 3.0, "first", nullptr);
   EXPECT_NE(game.out().find("quick.ghost left out: no such file"), std::string::npos) << game.out();
 
-  const std::string behind = race(game, 3.0, "behind", isOrange);
+  const std::string behind = race(game, 9.0, "behind", isOrange);
   ASSERT_FALSE(behind.empty()) << "no orange difference beside the split: " << dir;
   EXPECT_LT(differencePixels(Screenshot(behind), isSplitBlue), 10) << behind;
 
