@@ -3,6 +3,7 @@
 #include "app/ghost_ship.hpp"
 
 #include <GL/glew.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <string>
 #include <vector>
@@ -28,14 +29,13 @@ void collect(SubObject& part, std::vector<SubObject*>& parts) {
 }  // namespace
 
 Matrix4 poseTransform(const GhostPose& pose) {
+  // The same conversion the live ship's transform gets from its body.
   const Quaternion& q = pose.orientation;
-  const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-  const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
-  const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-  return Matrix4::fromColumns(Vector4{1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy), 0},
-                              Vector4{2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx), 0},
-                              Vector4{2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy), 0},
-                              Vector4{pose.position.x, pose.position.y, pose.position.z, 1});
+  const btTransform placed(btQuaternion(q.x, q.y, q.z, q.w),
+                           btVector3(pose.position.x, pose.position.y, pose.position.z));
+  Matrix4 transform;
+  placed.getOpenGLMatrix(transform.m);
+  return transform;
 }
 
 GhostShip::GhostShip() {
