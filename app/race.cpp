@@ -110,14 +110,10 @@ Race::Race(const std::string& levelPath, SoundController& sound) : sound_(sound)
                              ShaderLibrary::programName(ShaderSlot::Skybox)));
   shieldModel.reset(loadModelFile("data\\schutzschild.txt", ShaderLibrary::programName(ShaderSlot::GlowMask),
                                   ShaderLibrary::programName(ShaderSlot::Shield)));
-  if (shieldModel) {
-    if (!shieldModel->roots.empty()) shieldGlow_ = shieldModel->roots.front()->material.emit;
-    shield.reset(new Shield(*shieldModel));
-    shield->program = ShaderLibrary::programName(ShaderSlot::Shield);
-  }
+  if (shieldModel && !shieldModel->roots.empty()) shieldGlow_ = shieldModel->roots.front()->material.emit;
+  freshShield();
   PassTimer::mark("setup: particles");
-  leftParticles = makeParticles(-0.0f);
-  rightParticles = makeParticles(0.0f);
+  freshExhaust();
 
   PassTimer::mark("setup: sound, music");
   sound.resetEngine();
@@ -196,13 +192,8 @@ void Race::restart() {
     world.addRigidBody(box->rigidBody);
   }
 
-  if (shieldModel) {
-    if (!shieldModel->roots.empty()) shieldModel->roots.front()->material.emit = shieldGlow_;
-    shield.reset(new Shield(*shieldModel));
-    shield->program = ShaderLibrary::programName(ShaderSlot::Shield);
-  }
-  leftParticles = makeParticles(-0.0f);
-  rightParticles = makeParticles(0.0f);
+  freshShield();
+  freshExhaust();
 
   sound_.resetEngine();
   sound_.startEngine();
@@ -210,6 +201,19 @@ void Race::restart() {
   recorder.clear();
   splits.assign(level->tunnels.size(), NO_SPLIT);
   lastSplit = SplitFlash();
+}
+
+// A whole shield with the shell's glow from before any collapse.
+void Race::freshShield() {
+  if (!shieldModel) return;
+  if (!shieldModel->roots.empty()) shieldModel->roots.front()->material.emit = shieldGlow_;
+  shield.reset(new Shield(*shieldModel));
+  shield->program = ShaderLibrary::programName(ShaderSlot::Shield);
+}
+
+void Race::freshExhaust() {
+  leftParticles = makeParticles(-0.0f);
+  rightParticles = makeParticles(0.0f);
 }
 
 void Race::passTubeEnd(std::size_t tube, int milliseconds, double now) {

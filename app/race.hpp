@@ -111,6 +111,8 @@ class Race {
   void restart();
 
  private:
+  void freshShield();
+  void freshExhaust();
   void buildShip();
   Matrix4 shipPartRest_[4];  // the engine and axis parts before any tilt
   float shieldGlow_ = 0.0f;  // the shell's emission before any collapse
