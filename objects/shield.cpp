@@ -52,6 +52,7 @@ Shield::HitUniforms Shield::hitUniforms(double now) const {
     u.intensities[static_cast<std::size_t>(i)] =
         hit.time > now - HIT_DURATION ? static_cast<float>((HIT_DURATION - (now - hit.time)) * 2.0) : -1.0f;
   }
+  while (u.firstLive < HIT_COUNT && u.intensities[static_cast<std::size_t>(u.firstLive)] <= 0.0f) ++u.firstLive;
   return u;
 }
 
@@ -69,6 +70,7 @@ void Shield::shellPass(const Matrix4& camera, const Matrix4& projection, const L
   glUniform3fv(glGetUniformLocation(program, "collisionPoints"), HIT_COUNT, u.points.data());
   glUniform1fv(glGetUniformLocation(program, "collisionIntense"), HIT_COUNT, u.intensities.data());
   glUniform1i(glGetUniformLocation(program, "depthMask"), 0);
+  glUniform1i(glGetUniformLocation(program, "firstHit"), u.firstLive);
   model->drawLit(camera, projection, lights);
   glUseProgram(0);
 }

@@ -45,10 +45,12 @@ class Shield final : public DrawableObject {
   void drawGlow(const Matrix4& camera, const Matrix4& projection, const Lights& lights) override;
 
   // The uniform values of the shell pass at a given time: the 30 points and, per
-  // point, 1 falling to 0 over half a second after the hit, -1 for older hits.
+  // point, 1 falling to 0 over half a second after the hit, -1 for older hits; and
+  // the first point with an intensity above 0 (HIT_COUNT when there is none).
   struct HitUniforms {
     std::array<float, HIT_COUNT * 3> points;
     std::array<float, HIT_COUNT> intensities;
+    int firstLive = 0;
   };
   HitUniforms hitUniforms(double now) const;
   // While collapsing: the shell's emission at a given time (1000 falling to 0 in one

@@ -25,6 +25,8 @@ uniform sampler2D texture_normal;
 uniform vec3 collisionPoints[30];
 uniform float collisionIntense[30];
 uniform int depthMask;
+// The oldest live hit, found once a frame on the CPU (30: none is live).
+uniform int firstHit;
 
 out vec4 fragColor;
 out vec4 mbControll;
@@ -72,12 +74,10 @@ void main() {
   vec3 direction = dot(shellPosition, shellPosition) > 1e-8 ? normalize(shellPosition) : vec3(0.0, 0.0, 1.0);
   float dark = 1.0;
   // Expired hits light nothing (a factor of exactly 1), and the shield keeps its hits
-  // oldest first, so a shell without a live hit skips the loop. Both are loops, not
-  // ifs: a software rasterizer runs both sides of an if for every pixel but leaves a
-  // loop as soon as no pixel is still in it.
-  int first = 0;
-  while (first < 30 && collisionIntense[first] <= 0.0) ++first;
-  for (int i = first; i < 30; ++i) {
+  // oldest first, so the loop starts at the oldest live one and a shell without a
+  // live hit skips it. A loop, not an if: a software rasterizer runs both sides of an
+  // if for every pixel.
+  for (int i = firstHit; i < 30; ++i) {
     dark *= 1.0 - hitLight(direction, collisionPoints[i], collisionIntense[i]);
   }
   float hit = 1.0 - dark;

@@ -30,6 +30,7 @@ TEST_F(ShieldTest, StartsWithThirtyExpiredHitsAtTheOrigin) {
   EXPECT_FALSE(shield.hidden);
   const Shield::HitUniforms u = shield.hitUniforms(100.0);
   for (float intensity : u.intensities) EXPECT_EQ(intensity, -1.0f);
+  EXPECT_EQ(u.firstLive, 30) << "no hit is live";
 }
 
 TEST_F(ShieldTest, HitIsStoredInTheShellsOwnCoordinates) {
@@ -52,14 +53,16 @@ TEST_F(ShieldTest, IntensityFallsFromOneToZeroInHalfASecond) {
   struct Case {
     double age;
     float intensity;
+    int firstLive;
   };
-  for (const Case c : {Case{0.0, 1.0f}, Case{0.1, 0.8f}, Case{0.25, 0.5f}, Case{0.4999, 0.0002f},
-                       Case{0.5, -1.0f}, Case{3.0, -1.0f}}) {
+  for (const Case c : {Case{0.0, 1.0f, 29}, Case{0.1, 0.8f, 29}, Case{0.25, 0.5f, 29}, Case{0.4999, 0.0002f, 29},
+                       Case{0.5, -1.0f, 30}, Case{3.0, -1.0f, 30}}) {
     SCOPED_TRACE(testing::Message() << "age " << c.age);
     const Shield::HitUniforms u = shield.hitUniforms(100.0 + c.age);
     EXPECT_NEAR(u.intensities[29], c.intensity, 1e-4f);
     EXPECT_EQ(u.points[29 * 3], 1.0f);
     EXPECT_EQ(u.intensities[0], -1.0f);  // never used
+    EXPECT_EQ(u.firstLive, c.firstLive);
   }
 }
 
@@ -85,6 +88,7 @@ TEST_F(ShieldTest, TwoHitsOfOneFrameBothStay) {
   const Shield::HitUniforms u = shield.hitUniforms(100.1);
   EXPECT_NEAR(u.intensities[28], 0.8f, 1e-5f);
   EXPECT_NEAR(u.intensities[29], 0.8f, 1e-5f);
+  EXPECT_EQ(u.firstLive, 28);
 }
 
 TEST_F(ShieldTest, CollapseFlaresAndFadesWithinOneSecondThenHides) {
