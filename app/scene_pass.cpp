@@ -1,4 +1,4 @@
-// The scene pass: lights from the nearest suns, skybox, ship, culled objects,
+// The scene pass: lights from the nearest suns, ship, culled objects, skybox,
 // tunnel animation, the game-over test, shield, exhaust, the tunnels after every
 // opaque object, and the picture's route through motion blur, glow and tone mapping.
 #include "app/scene_pass.hpp"
@@ -150,8 +150,6 @@ void scenePass(Race& race) {
   const Vector4 shipPosition = Matrix4::transform(ship.transform, Vector4{0.0f, 0.0f, 0.0f, 1.0f});
   const Lights lights = nearestLights(Vector3{shipPosition.x, shipPosition.y, shipPosition.z}, level.sunPositions);
 
-  PassTimer::mark("skybox");
-  if (race.skybox) race.skybox->draw(frame.view, frame.projection, lights);
   race.viewFrustum->update(frame.view);
   PassTimer::mark("ship");
   ship.draw(frame.view, frame.projection, lights);
@@ -161,6 +159,11 @@ void scenePass(Race& race) {
   drawCulled(race, level.suns, lights, count);
   drawCulled(race, level.obstacles, lights, count);
   drawCulled(race, level.healthBoxes, lights, count);
+  // The sky lies behind everything, at the far end of the depth range: drawn after the
+  // opaque objects, it shades only the pixels they leave open, and before anything
+  // see-through, which shows it.
+  PassTimer::mark("skybox");
+  if (race.skybox) race.skybox->draw(frame.view, frame.projection, lights);
   for (StreamTunnel* tunnel : level.tunnels) {
     if (!visible(race, tunnel->wall.rigidBody(), count)) continue;
     tunnel->update();

@@ -243,4 +243,50 @@ TEST_F(ShaderReference, SkyboxDrawsTheSamePictureWithTheSunDirectionsPerCorner) 
   glDeleteProgram(earlier);
 }
 
+// The sky drawn after the opaque objects instead of before them: the depth test keeps
+// the nearer of the two at every pixel in either order, so both outputs stay as they
+// were. The ship and a rock near the camera, and a sun so far off that part of it lies
+// behind the sky's depth and is hidden in both orders.
+TEST_F(ShaderReference, SkyDrawnAfterTheOpaqueObjectsGivesTheSamePicture) {
+  const GLuint skyProgram = ShaderLibrary::program(ShaderSlot::Skybox)->program;
+  const GLuint glow = ShaderLibrary::program(ShaderSlot::GlowMask)->program;
+  const GLuint lit = ShaderLibrary::program(ShaderSlot::Std)->program;
+  std::unique_ptr<Model> sky(loadModelFile("data\\skybox.txt", skyProgram, skyProgram));
+  std::unique_ptr<Model> ship(loadModelFile("data\\starship_out.txt", glow, lit));
+  std::unique_ptr<Model> rock(loadModelFile("data\\asteroid.txt", glow, lit));
+  std::unique_ptr<Model> sun(loadModelFile("data\\sonne.txt", glow, lit));
+  ASSERT_TRUE(sky && ship && rock && sun) << "a model is missing from the runtime directory";
+  rock->transform = Matrix4::scale(Matrix4::translate(Matrix4(), Vector3{-4.0f, 1.5f, -12.0f}), Vector3{2.0f, 2.0f, 2.0f});
+  // Centred beyond the far plane, big enough to reach in front of the sky's depth (199
+  // units from the camera with the game's near and far planes): a ring of it lies behind.
+  sun->transform =
+      Matrix4::scale(Matrix4::translate(Matrix4(), Vector3{25.0f, 15.0f, -201.5f}), Vector3{15.0f, 15.0f, 15.0f});
+  FloatTarget target;
+  ASSERT_TRUE(target.complete());
+
+  const Matrix4 camera = Matrix4::translate(Matrix4(), Vector3{0.0f, -0.75f, -3.5f});
+  Lights lights{};
+  lights[0] = Vector3{120.0f, 40.0f, 150.0f};
+  lights[1] = Vector3{25.0f, 15.0f, -201.5f};
+  lights[2] = Vector3{-459.3f, 157.5f, 2020.2f};
+
+  Model* const opaque[] = {ship.get(), sun.get(), rock.get()};
+  std::vector<float> pictures[3];
+  for (int pass = 0; pass < 3; ++pass) {
+    target.begin();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    if (pass == 0) sky->draw(camera, projection, lights);
+    if (pass != 2) {
+      for (Model* model : opaque) model->draw(camera, projection, lights);
+    }
+    if (pass != 0) sky->draw(camera, projection, lights);
+    pictures[pass] = target.end();
+  }
+  const Difference d = compare(pictures[1], pictures[0]);
+  EXPECT_EQ(d.differing, 0) << "largest difference " << d.largest;
+  EXPECT_GT(compare(pictures[1], pictures[2]).differing, WIDTH * HEIGHT / 20) << "the objects are on screen";
+  for (Model* model : {sky.get(), ship.get(), rock.get(), sun.get()}) model->releaseGL();
+}
+
 }  // namespace
