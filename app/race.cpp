@@ -89,6 +89,7 @@ Race::Race(const std::string& levelPath, SoundController& sound) : sound_(sound)
   for (StreamTunnel* tunnel : level->tunnels) {
     tunnel->LoadBO();
     tunnel->program = ShaderLibrary::programName(ShaderSlot::StreamShader);
+    tunnel->depthProgram = ShaderLibrary::streamDepthProgram();
     tunnelDrawables.push_back(tunnel);
   }
 

@@ -42,6 +42,34 @@ const ProgramSource BUILD_ORDER[ShaderLibrary::SLOT_COUNT] = {
     {ShaderSlot::AdaptLum, "shader\\fbCopy.vert", "shader\\adaptLum.frag", false},
 };
 
+// Linked to the stream shader's vertex shader object, so every vertex lands where the
+// full program puts it and the depth is the same to the bit.
+const char* const STREAM_DEPTH_FRAGMENT =
+    "#version 130\n"
+    "out vec4 fragColor;\n"
+    "void main() { fragColor = vec4(0.0); }\n";
+
+GLuint streamDepthFragment = 0;
+GLuint streamDepth = 0;
+
+void buildStreamDepthProgram(const ShaderProgram& stream) {
+  streamDepthFragment = glCreateShader(GL_FRAGMENT_SHADER);
+  glShaderSource(streamDepthFragment, 1, &STREAM_DEPTH_FRAGMENT, nullptr);
+  glCompileShader(streamDepthFragment);
+  streamDepth = glCreateProgram();
+  glAttachShader(streamDepth, stream.vertexShader);
+  glAttachShader(streamDepth, streamDepthFragment);
+  glBindFragDataLocation(streamDepth, 0, "fragColor");
+  glLinkProgram(streamDepth);
+  GLint linked = 0;
+  glGetProgramiv(streamDepth, GL_LINK_STATUS, &linked);
+  if (linked) return;
+  // The tubes fall back on the full program, which writes the same depth.
+  glDeleteProgram(streamDepth);
+  glDeleteShader(streamDepthFragment);
+  streamDepth = streamDepthFragment = 0;
+}
+
 std::string readWholeFile(const std::string& path) {
   std::string text;
   std::FILE* file = openGameFile(path, "rb");
@@ -131,7 +159,10 @@ void ShaderLibrary::loadAll() {
     // A second build replaces the record; its GL objects were released before.
     programs[static_cast<std::size_t>(source.slot)] = std::move(record);
   }
+  buildStreamDepthProgram(*programs[static_cast<std::size_t>(ShaderSlot::StreamShader)]);
 }
+
+GLuint ShaderLibrary::streamDepthProgram() { return streamDepth; }
 
 ShaderProgram* ShaderLibrary::program(int slot) {
   if (slot < 0 || static_cast<std::size_t>(slot) >= programs.size()) return nullptr;
@@ -139,6 +170,9 @@ ShaderProgram* ShaderLibrary::program(int slot) {
 }
 
 void ShaderLibrary::releaseAll() {
+  glDeleteProgram(streamDepth);
+  glDeleteShader(streamDepthFragment);
+  streamDepth = streamDepthFragment = 0;
   for (std::unique_ptr<ShaderProgram>& record : programs) {
     if (!record) continue;
     glDeleteProgram(record->program);

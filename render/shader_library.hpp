@@ -48,6 +48,11 @@ class ShaderLibrary {
   }
   // Deletes every program and its two shaders; the records are freed, the slots stay.
   static void releaseAll();
+  // The tubes' depth-only program: the stream shader's own vertex shader with a fragment
+  // shader that writes zero and samples nothing, built silently by loadAll. On a software
+  // rasterizer both sides of a branch run, so the stream shader's "depthMask" path still
+  // pays for its texture lookups; this one does not. 0 before loadAll or if it failed.
+  static GLuint streamDepthProgram();
 };
 
 // Compiles one source file ("shader\std.vert"); a missing file compiles as empty

@@ -240,43 +240,45 @@ void StreamTunnel::drawDepth(const Matrix4& cameraMatrix, const Matrix4& project
 void StreamTunnel::draw(bool glowPass, bool depthMask) {
   if (!loaded) return;
   // The depth pass adds a colour of zero: with additive blending only the depth it
-  // writes counts, so colour writes are switched off and the shading is never run.
-  // Without blending (transparency off) its zeros replace the colour, as they always did.
-  const bool depthOnly = depthMask && !glowPass && !debugSwitches.transparencyOff;
+  // writes counts, so colour writes are switched off. Without blending (transparency off)
+  // its zeros replace the colour, as they always did.
+  const bool depthPass = depthMask && !glowPass;
+  const bool depthOnly = depthPass && !debugSwitches.transparencyOff;
   if (depthOnly) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  const GLuint drawing = depthPass && depthProgram != 0 ? depthProgram : program;
   // Attribute settings must not land in a vertex array object another drawer left bound.
   glBindVertexArray(0);
-  glUseProgram(program);
-  glUniformMatrix4fv(glGetUniformLocation(program, "camera"), 1, GL_FALSE, camera.data());
-  glUniformMatrix4fv(glGetUniformLocation(program, "persp"), 1, GL_FALSE, projection.data());
-  setUniform(program, "pulsLigthPos", pulsePosition);
-  setUniform(program, "pulsLightDistance", PULSE_DISTANCE);
-  setUniform(program, "depthMask", depthMask ? 1 : 0);
-  setUniform(program, "lumFactor", lumFactor);
+  glUseProgram(drawing);
+  glUniformMatrix4fv(glGetUniformLocation(drawing, "camera"), 1, GL_FALSE, camera.data());
+  glUniformMatrix4fv(glGetUniformLocation(drawing, "persp"), 1, GL_FALSE, projection.data());
+  setUniform(drawing, "pulsLigthPos", pulsePosition);
+  setUniform(drawing, "pulsLightDistance", PULSE_DISTANCE);
+  setUniform(drawing, "depthMask", depthMask ? 1 : 0);
+  setUniform(drawing, "lumFactor", lumFactor);
   if (glowPass) {
-    setUniform(program, "glowLumOffset", 0.6f);
-    setUniform(program, "wireFrameNet", 0);
-    drawSurface();
-    setUniform(program, "wireFrameNet", 1);
-    drawNet(true);
+    setUniform(drawing, "glowLumOffset", 0.6f);
+    setUniform(drawing, "wireFrameNet", 0);
+    drawSurface(drawing);
+    setUniform(drawing, "wireFrameNet", 1);
+    drawNet(drawing, true);
   } else if (depthOnly) {
     // Only the nearest depth of surface and net remains, whichever comes first; the
     // surface first lets the depth test reject most of the net's fragments early.
-    setUniform(program, "glowLumOffset", 0.0f);
-    setUniform(program, "wireFrameNet", 0);
-    drawSurface();
-    setUniform(program, "wireFrameNet", 1);
-    drawNet(false);
+    setUniform(drawing, "glowLumOffset", 0.0f);
+    setUniform(drawing, "wireFrameNet", 0);
+    drawSurface(drawing);
+    setUniform(drawing, "wireFrameNet", 1);
+    drawNet(drawing, false);
   } else {
-    setUniform(program, "glowLumOffset", 0.0f);
-    setUniform(program, "wireFrameNet", 1);
-    drawNet(false);
+    setUniform(drawing, "glowLumOffset", 0.0f);
+    setUniform(drawing, "wireFrameNet", 1);
+    drawNet(drawing, false);
     if (!debugSwitches.transparencyOff) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_ONE, GL_ONE);
     }
-    setUniform(program, "wireFrameNet", 0);
-    drawSurface();
+    setUniform(drawing, "wireFrameNet", 0);
+    drawSurface(drawing);
     glDisable(GL_BLEND);
   }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -284,11 +286,11 @@ void StreamTunnel::draw(bool glowPass, bool depthMask) {
   if (depthOnly) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-void StreamTunnel::drawNet(bool glowPass) {
-  const GLint color = attribute(program, "lineColor", netColorsBuffer, geometry.netColors, 4);
-  const GLint length = attribute(program, "tunnelLength", netLengthsBuffer, geometry.netLengths, 1);
+void StreamTunnel::drawNet(GLuint drawing, bool glowPass) {
+  const GLint color = attribute(drawing, "lineColor", netColorsBuffer, geometry.netColors, 4);
+  const GLint length = attribute(drawing, "tunnelLength", netLengthsBuffer, geometry.netLengths, 1);
   auto drawLines = [&](GLuint buffer, const FloatArray& copy) {
-    const GLint vertex = attribute(program, "vertex", buffer, copy, 4);
+    const GLint vertex = attribute(drawing, "vertex", buffer, copy, 4);
     glDrawArrays(GL_LINES, 0, geometry.netVertexCount);
     disable(vertex);
   };
@@ -304,15 +306,15 @@ void StreamTunnel::drawNet(bool glowPass) {
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void StreamTunnel::drawSurface() {
+void StreamTunnel::drawSurface(GLuint drawing) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture == -1 ? 0 : static_cast<GLuint>(texture));
   TextureLoader::applyFilter(false);
-  setUniform(program, "texture_color", 0);
-  setUniform(program, "startRad", textureAngle);
-  const GLint vertex = attribute(program, "vertex", surfaceVerticesBuffer, geometry.surfaceVertices, 4);
-  const GLint length = attribute(program, "tunnelLength", surfaceLengthsBuffer, geometry.surfaceLengths, 1);
-  const GLint texCoord = attribute(program, "texCoord", surfaceTexCoordsBuffer, geometry.surfaceTexCoords, 2);
+  setUniform(drawing, "texture_color", 0);
+  setUniform(drawing, "startRad", textureAngle);
+  const GLint vertex = attribute(drawing, "vertex", surfaceVerticesBuffer, geometry.surfaceVertices, 4);
+  const GLint length = attribute(drawing, "tunnelLength", surfaceLengthsBuffer, geometry.surfaceLengths, 1);
+  const GLint texCoord = attribute(drawing, "texCoord", surfaceTexCoordsBuffer, geometry.surfaceTexCoords, 2);
   glDrawArrays(GL_TRIANGLES, 0, geometry.surfaceVertexCount);
   disable(vertex);
   disable(length);

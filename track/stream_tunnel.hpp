@@ -72,6 +72,9 @@ class StreamTunnel : public DrawableObject {
 
   bool loaded = false;  // the render data exist
   GLuint program = 0;   // the stream shader, set by the race setup
+  // The depth pass's program (same vertex shader, no shading), set by the race setup;
+  // while 0 the depth pass runs the stream shader with its "depthMask" set.
+  GLuint depthProgram = 0;
   Matrix4 camera;       // copies of the matrices of the last draw
   Matrix4 projection;
   float pulsePosition = 0.0f;
@@ -98,6 +101,6 @@ class StreamTunnel : public DrawableObject {
  private:
   void upload();
   void createPhysics();
-  void drawNet(bool glowPass);
-  void drawSurface();
+  void drawNet(GLuint drawing, bool glowPass);
+  void drawSurface(GLuint drawing);
 };

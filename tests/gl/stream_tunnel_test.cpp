@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -73,6 +74,7 @@ class StreamTunnelGL : public testing::Test {
     tunnel->LoadBO();
     log = testing::internal::GetCapturedStdout();
     tunnel->program = ShaderLibrary::program(ShaderSlot::StreamShader)->program;
+    tunnel->depthProgram = ShaderLibrary::streamDepthProgram();
   }
 
   void TearDown() override {
@@ -98,6 +100,20 @@ class StreamTunnelGL : public testing::Test {
     std::vector<unsigned char> pixels(WIDTH * HEIGHT * 4);
     glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
+  }
+
+  // The scene pass's depth pass (depth test on) after the main pass: the colour and the
+  // depth it leaves.
+  void depthPass(std::vector<unsigned char>& colour, std::vector<float>& depth) {
+    render(false);
+    glEnable(GL_DEPTH_TEST);
+    tunnel->drawDepth(camera, projection);
+    glDisable(GL_DEPTH_TEST);
+    glFinish();
+    colour.assign(WIDTH * HEIGHT * 4, 0);
+    depth.assign(WIDTH * HEIGHT, 0.0f);
+    glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, colour.data());
+    glReadPixels(0, 0, WIDTH, HEIGHT, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
   }
 
   static Counts count(const std::vector<unsigned char>& pixels) {
@@ -305,17 +321,6 @@ TEST_F(StreamTunnelGL, DefaultTextureIsLoadedOnceWhenTheHeaderNamesNone) {
 // Its shader adds a colour of zero, so the colour must stay exactly as the main pass left
 // it, and the depth must be what the same draw lays down with transparency off.
 TEST_F(StreamTunnelGL, DepthPassLeavesTheColourAndWritesTheTubesDepth) {
-  auto depthPass = [&](std::vector<unsigned char>& colour, std::vector<float>& depth) {
-    render(false);
-    glEnable(GL_DEPTH_TEST);
-    tunnel->drawDepth(camera, projection);
-    glDisable(GL_DEPTH_TEST);
-    glFinish();
-    colour.assign(WIDTH * HEIGHT * 4, 0);
-    depth.assign(WIDTH * HEIGHT, 0.0f);
-    glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, colour.data());
-    glReadPixels(0, 0, WIDTH, HEIGHT, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
-  };
   const std::vector<unsigned char> mainPass = render(false);
   std::vector<unsigned char> colour;
   std::vector<float> depth;
@@ -338,6 +343,46 @@ TEST_F(StreamTunnelGL, DepthPassLeavesTheColourAndWritesTheTubesDepth) {
   EXPECT_LT(std::count(depth.begin(), depth.end(), 1.0f), WIDTH * HEIGHT / 10) << "the tube covers the view";
   // Without blending the depth pass's zeros replace the tubes' colour, as they always did.
   EXPECT_LT(count(opaqueColour).surface, WIDTH * HEIGHT / 100);
+}
+
+// The depth pass runs a program that shades nothing: it must leave the colour and the
+// depth exactly as the stream shader's own depth path does, with and without blending.
+// The camera looks along a bent tube, so surface and net lie over each other.
+TEST_F(StreamTunnelGL, DepthOnlyProgramLeavesWhatTheStreamShaderLeaves) {
+  ASSERT_NE(ShaderLibrary::streamDepthProgram(), 0u);
+  auto bent = std::make_unique<StreamTunnel>();
+  bent->name = "Bent Tube";
+  for (int i = 0; i < 16; ++i) {
+    const float t = 0.15f * static_cast<float>(i);
+    bent->refPoints.push_back(RefPoint{40.0f * std::sin(t), 3.0f * t, -40.0f * std::sin(t) - 10.0f * i, 6, 4});
+  }
+  bent->refPointCount = static_cast<int>(bent->refPoints.size());
+  bent->setColor("30e0ff", 1.0f);
+  bent->texture = static_cast<int>(redTexture());
+  testing::internal::CaptureStdout();
+  bent->LoadBO();
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(bent->loaded);
+  bent->program = tunnel->program;
+  tunnel.swap(bent);
+  camera = Matrix4::translate(Matrix4(), Vector3{-10, -1, 40});
+
+  for (bool transparencyOff : {false, true}) {
+    SCOPED_TRACE(transparencyOff ? "transparency off" : "additive");
+    debugSwitches.transparencyOff = transparencyOff;
+    std::vector<unsigned char> colour[2];
+    std::vector<float> depth[2];
+    for (int way = 0; way < 2; ++way) {
+      tunnel->depthProgram = way == 0 ? 0 : ShaderLibrary::streamDepthProgram();
+      depthPass(colour[way], depth[way]);
+    }
+    EXPECT_LT(std::count(depth[0].begin(), depth[0].end(), 1.0f), WIDTH * HEIGHT / 2) << "the tube is in view";
+    EXPECT_TRUE(colour[0] == colour[1]) << "colour";
+    EXPECT_TRUE(depth[0] == depth[1]) << "depth";
+  }
+  glDisable(GL_CULL_FACE);
+  tunnel.swap(bent);
+  bent->texture = -1;
 }
 
 // Looking down a long straight tube, its far end gathers the net lines and the surface of
