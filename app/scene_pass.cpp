@@ -124,6 +124,41 @@ std::vector<StreamTunnel*> tunnelsOnScreen(const Race& race, const std::vector<S
   return onScreen;
 }
 
+// Where the scene is drawn. A float target that is only copied on costs a full-screen pass
+// and adds nothing, so the scene goes straight where its picture ends unless the motion blur
+// reads it: into the HDR target for the tone map, or into the back buffer (buffer null).
+struct SceneTarget {
+  MotionBlur* blur = nullptr;         // set when the scene is the motion blur's target
+  OsFrameBufferDT* buffer = nullptr;  // the buffer drawn into; null: the back buffer
+
+  // Every output the target keeps (the blur control too, for the motion blur), then clear.
+  void begin() const {
+    if (blur) {
+      blur->beginScene();
+    } else if (buffer) {
+      buffer->bind();
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glDrawBuffer(GL_BACK);
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  // Colour attachment 0 only.
+  void bind() const {
+    if (buffer) buffer->bind();
+  }
+  void unbind() const {
+    if (buffer) buffer->unbind();
+  }
+};
+
+SceneTarget sceneTarget(Race& race, PictureRoute route) {
+  if (!debugSwitches.motionBlurOff || route == PictureRoute::Copied) {
+    return {race.motionBlur.get(), race.motionBlur.get()};
+  }
+  return {nullptr, debugSwitches.hdrOff ? nullptr : race.hdr.get()};
+}
+
 // The tunnels write their depth for the motion blur (and add their colour again).
 void tunnelDepthPass(Race& race, const std::vector<StreamTunnel*>& tunnels) {
   race.motionBlur->bind();
@@ -133,19 +168,28 @@ void tunnelDepthPass(Race& race, const std::vector<StreamTunnel*>& tunnels) {
 
 }  // namespace
 
-void scenePass(Race& race) {
+void scenePass(Race& race, PictureRoute route) {
   Raumschiff& ship = *race.ship;
   Level& level = *race.level;
-  MotionBlur& scene = *race.motionBlur;
+  MotionBlur& blur = *race.motionBlur;
   HDRcontroller& hdr = *race.hdr;
   GlowFilter& glow = *race.glow;
+  const bool copied = route == PictureRoute::Copied;
+  const SceneTarget scene = sceneTarget(race, route);
+  // The resolve adds into a cleared buffer: the HDR target, or with HDR off the back buffer.
+  OsFrameBuffer* const resolveTarget = debugSwitches.hdrOff && !copied ? nullptr : &hdr;
 
   PassTimer::mark("scene clear");
   app.sound->update(frame.now);
   glow.glowObjects.clear();
-  clearTarget(hdr);
-  scene.beginScene();
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!debugSwitches.motionBlurOff || copied) {
+    if (resolveTarget) {
+      clearTarget(*resolveTarget);
+    } else {
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+  }
+  scene.begin();
 
   const Vector4 shipPosition = Matrix4::transform(ship.transform, Vector4{0.0f, 0.0f, 0.0f, 1.0f});
   const Lights lights = nearestLights(Vector3{shipPosition.x, shipPosition.y, shipPosition.z}, level.sunPositions);
@@ -203,7 +247,7 @@ void scenePass(Race& race) {
   if (!debugSwitches.hdrOff) {
     PassTimer::mark("glow: scene copy");
     clearTarget(*glow.sourceB);
-    scene.copyTo(glow.sourceB, true);
+    scene.buffer->copyTo(glow.sourceB, true);
     glow.render(lights, glowingTunnels);
   }
 
@@ -214,20 +258,22 @@ void scenePass(Race& race) {
 
   if (debugSwitches.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   if (debugSwitches.motionBlurOff) {
-    PassTimer::mark("scene copy");
-    scene.copyTo(debugSwitches.hdrOff ? nullptr : &hdr, true);
+    if (copied) {
+      PassTimer::mark("scene copy");
+      blur.copyTo(debugSwitches.hdrOff ? nullptr : &hdr, true);
+    }
   } else {
     PassTimer::mark("tube depth");
     tunnelDepthPass(race, onScreen);
     PassTimer::mark("motion blur");
     frame.viewProjectionInverse =
         Matrix4::multiply(Matrix4::inverse(frame.projection), Matrix4::inverse(frame.view));
-    scene.resolve(&hdr);
+    blur.resolve(resolveTarget);
     frame.lastViewProjection = Matrix4::multiply(frame.view, frame.projection);
   }
   if (!debugSwitches.hdrOff) {
     hdr.toneMap(glow.result->colorTexture, static_cast<float>(frame.frameDelta));
-  } else if (!debugSwitches.motionBlurOff) {
+  } else if (!debugSwitches.motionBlurOff && copied) {
     PassTimer::mark("HDR copy");
     hdr.copyTo(nullptr, true);
   }

@@ -7,9 +7,15 @@
 
 class Race;
 
+// How the picture reaches the screen when an effect is off. Direct draws the scene, and the
+// motion blur's resolve, straight into the buffer the picture ends in. Copied is the earlier
+// route, kept to compare pictures and timings with: the scene always in the motion blur's
+// float target, the resolve always in the HDR target, each copied on. The game draws Direct.
+enum class PictureRoute { Direct, Copied };
+
 // Draws the race's frame with the camera of frame.view; a ship without energy ends the
 // race here (GameState::GameOver).
-void scenePass(Race& race);
+void scenePass(Race& race, PictureRoute route = PictureRoute::Direct);
 
 // The lights of a frame: the suns nearest to the ship, at most five, in the
 // level's order; unused entries (0, 0, 0).

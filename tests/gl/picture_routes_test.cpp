@@ -1,17 +1,22 @@
 // Every route of the race picture to the screen (motion blur and HDR each on or off):
 // one race frame per route on the test course is lit, and the glow is made only
-// where HDR is on.
+// where HDR is on. The routes that draw straight into the buffer the picture ends in
+// give the picture the copying routes gave, and the wireframe shows on every route.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/scene_pass.hpp"
 #include "foundation/debug_switches.hpp"
 #include "post_fx_pixels.hpp"
 #include "race_on_test_platform.hpp"
 #include "render/glow_filter.hpp"
 #include "render/motion_blur.hpp"
+#include "screenshot.hpp"
 
 namespace {
 
@@ -35,13 +40,84 @@ float brightestGlow() {
   return brightest;
 }
 
+// Share of the pixels of an RGBA picture that are not near black.
+float litShare(const std::vector<unsigned char>& rgba) {
+  std::size_t lit = 0;
+  for (std::size_t i = 0; i < rgba.size(); i += 4) lit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 60 ? 1 : 0;
+  return static_cast<float>(lit) / static_cast<float>(rgba.size() / 4);
+}
+
+struct Difference {
+  int largest = 0;             // largest difference of a colour channel, in steps of 1/255
+  std::size_t overOne = 0;     // pixels with a channel more than one step apart
+  std::size_t overEight = 0;   // pixels with a channel more than eight steps apart
+};
+
+Difference compare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+  Difference d;
+  for (std::size_t i = 0; i < a.size(); i += 4) {
+    int worst = 0;
+    for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a[i + c] - b[i + c]));
+    d.largest = std::max(d.largest, worst);
+    d.overOne += worst > 1 ? 1 : 0;
+    d.overEight += worst > 8 ? 1 : 0;
+  }
+  return d;
+}
+
 class PictureRoutes : public RaceOnTestPlatform {
  protected:
   void TearDown() override {
     debugSwitches = DebugSwitches();
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     RaceOnTestPlatform::TearDown();
   }
+
+  // Asteroid Belt's start, flying and turning, with the exhaust streaming out behind.
+  void flyAsteroidBelt() {
+    useLevels({"data\\levels\\asteroid_belt.txt"});
+    startRace(0);
+    toRacing();
+    btRigidBody& body = *race->ship->rigidBody;
+    body.setLinearVelocity(body.getWorldTransform().getBasis() * btVector3(0, 0, -40.0f));
+    body.setAngularVelocity(body.getWorldTransform().getBasis() * btVector3(0.0f, 0.6f, 0.0f));
+    body.activate(true);
+  }
+
+  // Two main-loop frames on the switches set, then the last of them drawn again each
+  // given way: no time passes, and the motion blur sees the camera move from the frame
+  // before. The back buffer starts grey, as a frame that does not clear it would find it.
+  std::vector<std::vector<unsigned char>> redraw(std::initializer_list<PictureRoute> ways) {
+    Matrix4 previousCamera;
+    for (int n = 0; n < 2; ++n) {
+      previousCamera = frame.lastViewProjection;
+      clock->advance(kStep);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      frameDriver();
+      platform::swapBuffers();
+    }
+    frame.frameDelta = 0.0;
+    std::vector<std::vector<unsigned char>> pictures;
+    for (PictureRoute way : ways) {
+      frame.lastViewProjection = previousCamera;
+      glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+      scenePass(*race, way);
+      pictures.push_back(testsupport::backBufferPixels());
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    return pictures;
+  }
+
+  void save(const std::string& name, const std::vector<unsigned char>& picture) {
+    testsupport::savePicture(testDir() + "/" + name + ".png", picture);
+  }
 };
+
+std::string routeName(bool motionBlurOff, bool hdrOff) {
+  return std::string("motion blur ") + (motionBlurOff ? "off" : "on") + ", HDR " + (hdrOff ? "off" : "on");
+}
 
 TEST_F(PictureRoutes, EveryRouteGivesALitPictureWithGlowOnlyWhereHdrIsOn) {
   struct Route {
@@ -52,8 +128,7 @@ TEST_F(PictureRoutes, EveryRouteGivesALitPictureWithGlowOnlyWhereHdrIsOn) {
   startRace(0);
   toRacing();
   for (const Route& route : routes) {
-    SCOPED_TRACE(std::string("motion blur ") + (route.motionBlurOff ? "off" : "on") + ", HDR " +
-                 (route.hdrOff ? "off" : "on"));
+    SCOPED_TRACE(routeName(route.motionBlurOff, route.hdrOff));
     debugSwitches.motionBlurOff = route.motionBlurOff;
     debugSwitches.hdrOff = route.hdrOff;
     postfx::clearBuffer(*race->glow->result, {0, 0, 0, 0});
@@ -70,6 +145,70 @@ TEST_F(PictureRoutes, EveryRouteGivesALitPictureWithGlowOnlyWhereHdrIsOn) {
       EXPECT_GT(brightestGlow(), 0.05f) << "no glow with HDR on";
     }
     platform::swapBuffers();
+  }
+}
+
+// Where the picture ends in the same half-float target (motion blur off, HDR on) nothing
+// changes at all. Where it ends in the window's 8-bit buffer, the layers drawn over the
+// scene (the additive tubes, the exhaust's points) are blended in 8 bits instead of in
+// half floats rounded once at the end: each layer may round a channel one step the other
+// way, and where hundreds of faint exhaust points add up a channel can drift a few steps.
+// Mesa keeps the window's buffer upside down, so a pixel on a rasterization tie (a thin
+// net line's edge, a blur streak's sample on a texel border) can go to its neighbour, and
+// the window's 24-bit depth parts a far net from its wall where the 16-bit target could
+// not: a few dozen single pixels move further. A lost layer or pass moves whole areas.
+TEST_F(PictureRoutes, DirectRoutesDrawWhatTheCopiesDrew) {
+  flyAsteroidBelt();
+  struct Route {
+    bool motionBlurOff;
+    bool hdrOff;
+    std::size_t overOne, overEight;  // most pixels allowed
+  } routes[] = {
+      {true, false, 0, 0},
+      {false, true, 1024 * 768 / 2000, 10},
+      {true, true, 1024 * 768 / 200, 40},
+  };
+  for (const Route& route : routes) {
+    const std::string name = routeName(route.motionBlurOff, route.hdrOff);
+    SCOPED_TRACE(name);
+    debugSwitches.motionBlurOff = route.motionBlurOff;
+    debugSwitches.hdrOff = route.hdrOff;
+    const auto pictures = redraw({PictureRoute::Copied, PictureRoute::Direct});
+    const Difference d = compare(pictures[0], pictures[1]);
+    std::printf("%s: largest %d, %zu pixels over 1, %zu over 8\n", name.c_str(), d.largest, d.overOne, d.overEight);
+    EXPECT_LE(d.overOne, route.overOne) << "largest " << d.largest;
+    EXPECT_LE(d.overEight, route.overEight) << "largest " << d.largest;
+    EXPECT_GT(litShare(pictures[1]), 0.3f);
+    if (d.overOne > route.overOne || d.overEight > route.overEight) {
+      save(name + " copied", pictures[0]);
+      save(name + " direct", pictures[1]);
+    }
+  }
+}
+
+// Lines over black: what is drawn without depth writes (the tubes, the exhaust) lies over
+// pixels that hold no depth, and must show there as it does on the motion blur's route.
+TEST_F(PictureRoutes, WireframeShowsTheTubesOnEveryRoute) {
+  flyAsteroidBelt();
+  debugSwitches.wireframe = true;
+  glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  for (bool hdrOff : {false, true}) {
+    SCOPED_TRACE(hdrOff ? "HDR off" : "HDR on");
+    std::vector<unsigned char> pictures[2];
+    float shares[2] = {};
+    for (bool motionBlurOff : {false, true}) {
+      debugSwitches.motionBlurOff = motionBlurOff;
+      debugSwitches.hdrOff = hdrOff;
+      pictures[motionBlurOff] = redraw({PictureRoute::Direct})[0];
+      shares[motionBlurOff] = litShare(pictures[motionBlurOff]);
+      std::printf("%s, wireframe: lit share %.4f\n", routeName(motionBlurOff, hdrOff).c_str(), shares[motionBlurOff]);
+    }
+    EXPECT_GT(shares[false], 0.05f) << "the tube's net is on screen";
+    // The blur's streaks and the tone map's glow may widen a line by a pixel here and there.
+    EXPECT_NEAR(shares[true], shares[false], 0.15f * shares[false]);
+    if (std::abs(shares[true] - shares[false]) > 0.15f * shares[false]) {
+      for (bool motionBlurOff : {false, true}) save(routeName(motionBlurOff, hdrOff), pictures[motionBlurOff]);
+    }
   }
 }
 
