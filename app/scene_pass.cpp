@@ -176,19 +176,15 @@ void scenePass(Race& race, PictureRoute route) {
   GlowFilter& glow = *race.glow;
   const bool copied = route == PictureRoute::Copied;
   const SceneTarget scene = sceneTarget(race, route);
-  // The resolve adds into a cleared buffer: the HDR target, or with HDR off the back buffer.
+  // The resolve's target: the HDR target, or with HDR off the back buffer.
   OsFrameBuffer* const resolveTarget = debugSwitches.hdrOff && !copied ? nullptr : &hdr;
 
   PassTimer::mark("scene clear");
   app.sound->update(frame.now);
   glow.glowObjects.clear();
-  if (!debugSwitches.motionBlurOff || copied) {
-    if (resolveTarget) {
-      clearTarget(*resolveTarget);
-    } else {
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-  }
+  // The motion blur's resolve fills its target by itself; the copy of a scene is depth-tested
+  // against a cleared one.
+  if (debugSwitches.motionBlurOff && copied) clearTarget(hdr);
   scene.begin();
 
   const Vector4 shipPosition = Matrix4::transform(ship.transform, Vector4{0.0f, 0.0f, 0.0f, 1.0f});
@@ -268,7 +264,7 @@ void scenePass(Race& race, PictureRoute route) {
     PassTimer::mark("motion blur");
     frame.viewProjectionInverse =
         Matrix4::multiply(Matrix4::inverse(frame.projection), Matrix4::inverse(frame.view));
-    blur.resolve(resolveTarget);
+    blur.resolve(resolveTarget, MotionBlur::Into::Overwrite);
     frame.lastViewProjection = Matrix4::multiply(frame.view, frame.projection);
   }
   if (!debugSwitches.hdrOff) {

@@ -45,6 +45,12 @@ ToneMapViewFlags HDRcontroller::viewFlags() const {
   return flags;
 }
 
+bool HDRcontroller::normalViewProgram(const ToneMapViewFlags& flags, int targetWidth, int targetHeight) const {
+  const bool normal = !flags.showAlpha && !flags.showGlowAlpha && !flags.showColor && !flags.showGlow &&
+                      flags.showToneMappedColor && flags.showToneMappedGlow;
+  return normal && targetWidth == width && targetHeight == height && ShaderLibrary::toneMapNormalView() != 0;
+}
+
 void HDRcontroller::adaptLuminance(float frameTime) {
   luminanceIndex = (luminanceIndex + 1) % 2;
   OsFrameBufferDRB& written = adaptedLuminance[luminanceIndex];
@@ -101,19 +107,25 @@ void HDRcontroller::toneMap(GLuint glowTexture, float frameTime) {
   int targetHeight = 0;
   currentViewportSize(targetWidth, targetHeight);
 
-  GLuint program = ShaderLibrary::program(ShaderSlot::ToneMap)->program;
+  // The normal view into a target of the HDR picture's size (the screen) has a program of
+  // its own without the debug switches; every other case goes through the general one.
+  const ToneMapViewFlags flags = viewFlags();
+  const bool normalView = normalViewProgram(flags, targetWidth, targetHeight);
+  GLuint program =
+      normalView ? ShaderLibrary::toneMapNormalView() : ShaderLibrary::program(ShaderSlot::ToneMap)->program;
   glUseProgram(program);
   glUniformMatrix4fv(glGetUniformLocation(program, "ortho"), 1, GL_FALSE, ortho.data());
   glUniform1f(glGetUniformLocation(program, "middleGrey"), middleGrey);
   glUniform1f(glGetUniformLocation(program, "maxLuminance"), maxLuminance);
   glUniform1f(glGetUniformLocation(program, "glowThreshold"), glowThreshold);
-  ToneMapViewFlags flags = viewFlags();
-  setFlag(program, "showAlpha", flags.showAlpha);
-  setFlag(program, "showGlowAlpha", flags.showGlowAlpha);
-  setFlag(program, "showColor", flags.showColor);
-  setFlag(program, "showGlow", flags.showGlow);
-  setFlag(program, "showToneMappedColor", flags.showToneMappedColor);
-  setFlag(program, "showToneMappedGlow", flags.showToneMappedGlow);
+  if (!normalView) {
+    setFlag(program, "showAlpha", flags.showAlpha);
+    setFlag(program, "showGlowAlpha", flags.showGlowAlpha);
+    setFlag(program, "showColor", flags.showColor);
+    setFlag(program, "showGlow", flags.showGlow);
+    setFlag(program, "showToneMappedColor", flags.showToneMappedColor);
+    setFlag(program, "showToneMappedGlow", flags.showToneMappedGlow);
+  }
 
   glActiveTexture(GL_TEXTURE0);
   bindColorForPass(targetWidth, targetHeight);

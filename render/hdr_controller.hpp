@@ -36,4 +36,7 @@ class HDRcontroller : public OsFrameBufferDT {
 
   // What the tone-mapping program receives: a raw view on its own replaces the tone-mapped picture.
   ToneMapViewFlags viewFlags() const;
+  // True when the tone mapping takes the normal view's own program: both tone-mapped parts
+  // and no raw view, into a target of this buffer's size.
+  bool normalViewProgram(const ToneMapViewFlags& flags, int targetWidth, int targetHeight) const;
 };

@@ -37,8 +37,9 @@ void MotionBlur::beginScene() {
   infoMipmapsStale_ = true;
 }
 
-void MotionBlur::resolve(OsFrameBuffer* hdrTarget) {
+void MotionBlur::resolve(OsFrameBuffer* hdrTarget, Into into) {
   if (hdrTarget) hdrTarget->bind();
+  if (into == Into::Overwrite) glClear(GL_DEPTH_BUFFER_BIT);
   int targetWidth = 0;
   int targetHeight = 0;
   currentViewportSize(targetWidth, targetHeight);
@@ -62,8 +63,12 @@ void MotionBlur::resolve(OsFrameBuffer* hdrTarget) {
   glUniform1i(glGetUniformLocation(program, "mbInfoTexture"), 2);
 
   enableQuad(program, "texCoord");
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE);
+  if (into == Into::Add) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+  } else {
+    glDisable(GL_BLEND);
+  }
   glDrawArrays(GL_TRIANGLES, 0, vertexCount);
   glDisable(GL_BLEND);
   disableQuad(program, "texCoord");

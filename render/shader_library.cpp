@@ -81,6 +81,35 @@ std::string readWholeFile(const std::string& path) {
   return text;
 }
 
+// The tone mapping's normal view: the tone-mapping file compiled again with NORMAL_VIEW
+// defined after its #version line, linked to the slot's vertex shader object.
+GLuint toneMapNormalFragment = 0;
+GLuint toneMapNormal = 0;
+
+void buildToneMapNormalView(const ShaderProgram& toneMap) {
+  const std::string source = readWholeFile("shader\\toneMap.frag");
+  const std::size_t lineEnd = source.find('\n');
+  if (lineEnd == std::string::npos) return;
+  const std::string head = source.substr(0, lineEnd + 1) + "#define NORMAL_VIEW\n";
+  const std::string rest = source.substr(lineEnd + 1);
+  const GLchar* texts[2] = {head.c_str(), rest.c_str()};
+  toneMapNormalFragment = glCreateShader(GL_FRAGMENT_SHADER);
+  glShaderSource(toneMapNormalFragment, 2, texts, nullptr);
+  glCompileShader(toneMapNormalFragment);
+  toneMapNormal = glCreateProgram();
+  glAttachShader(toneMapNormal, toneMap.vertexShader);
+  glAttachShader(toneMapNormal, toneMapNormalFragment);
+  glBindFragDataLocation(toneMapNormal, 0, "fragColor");
+  glLinkProgram(toneMapNormal);
+  GLint linked = 0;
+  glGetProgramiv(toneMapNormal, GL_LINK_STATUS, &linked);
+  if (linked) return;
+  // The normal view falls back on the general program.
+  glDeleteProgram(toneMapNormal);
+  glDeleteShader(toneMapNormalFragment);
+  toneMapNormal = toneMapNormalFragment = 0;
+}
+
 // The message must stay readable before the console closes, so a player at a
 // terminal confirms it; without a terminal (a launcher, a test) nothing waits.
 [[noreturn]] void pauseAndExit() {
@@ -160,7 +189,10 @@ void ShaderLibrary::loadAll() {
     programs[static_cast<std::size_t>(source.slot)] = std::move(record);
   }
   buildStreamDepthProgram(*programs[static_cast<std::size_t>(ShaderSlot::StreamShader)]);
+  buildToneMapNormalView(*programs[static_cast<std::size_t>(ShaderSlot::ToneMap)]);
 }
+
+GLuint ShaderLibrary::toneMapNormalView() { return toneMapNormal; }
 
 GLuint ShaderLibrary::streamDepthProgram() { return streamDepth; }
 
@@ -173,6 +205,9 @@ void ShaderLibrary::releaseAll() {
   glDeleteProgram(streamDepth);
   glDeleteShader(streamDepthFragment);
   streamDepth = streamDepthFragment = 0;
+  glDeleteProgram(toneMapNormal);
+  glDeleteShader(toneMapNormalFragment);
+  toneMapNormal = toneMapNormalFragment = 0;
   for (std::unique_ptr<ShaderProgram>& record : programs) {
     if (!record) continue;
     glDeleteProgram(record->program);

@@ -53,6 +53,10 @@ class ShaderLibrary {
   // rasterizer both sides of a branch run, so the stream shader's "depthMask" path still
   // pays for its texture lookups; this one does not. 0 before loadAll or if it failed.
   static GLuint streamDepthProgram();
+  // The tone mapping for the normal view alone: the ToneMap slot's sources built with
+  // NORMAL_VIEW defined, without the debug view switches. Built silently by loadAll
+  // beside the slots and released with them; 0 before loadAll or if it failed.
+  static GLuint toneMapNormalView();
 };
 
 // Compiles one source file ("shader\std.vert"); a missing file compiles as empty

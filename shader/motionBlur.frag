@@ -5,7 +5,9 @@
 // value of the scene ("mbControll", red) scales the blur per pixel, so the ship
 // stays sharp and does not smear into its surroundings. Every read is of level 0:
 // the streaks sample the full-resolution picture, never a reduced one, so the pass
-// needs no mipmaps of its three textures.
+// needs no mipmaps of its three textures. The game always sends 5 as
+// "blurSampleCount": the streak takes that many samples as a constant, so that the
+// loop unrolls; a count of 1 or less leaves the picture sharp.
 
 in vec2 uv;
 
@@ -20,6 +22,7 @@ out vec4 fragColor;
 
 const float SHUTTER = 0.5;        // part of the frame's motion that is blurred
 const float MAX_STREAK = 0.04;    // longest streak, in screen widths
+const int SAMPLES = 5;
 
 void main() {
   // Whole texels of level 0 throughout: the pixel itself exactly, and the streak.
@@ -27,8 +30,7 @@ void main() {
   ivec2 texel = ivec2(uv * size);
   vec4 centre = texelFetch(colorTexture, texel, 0);
   float control = texelFetch(mbInfoTexture, texel, 0).r;
-  int samples = max(blurSampleCount, 1);
-  if (control <= 0.0 || samples == 1) {
+  if (control <= 0.0 || blurSampleCount <= 1) {
     fragColor = centre;
     return;
   }
@@ -55,8 +57,8 @@ void main() {
   float jitter = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
   vec4 sum = centre;
   float weight = 1.0;
-  for (int i = 0; i < samples; ++i) {
-    float along = (float(i) + jitter) / float(samples) - 0.5;
+  for (int i = 0; i < SAMPLES; ++i) {
+    float along = (float(i) + jitter) / float(SAMPLES) - 0.5;
     // Whole texels: a sharp pixel (control 0) gives nothing to the streaks of its
     // neighbours, not even half of itself at its edge.
     ivec2 at = clamp(ivec2((uv + motion * along) * size), ivec2(0), ivec2(size) - 1);

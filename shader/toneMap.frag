@@ -4,18 +4,23 @@
 // above "glowThreshold", and the sum is compressed with an extended Reinhard curve
 // whose white point is "maxLuminance". The six switches select the debug views;
 // what is switched on is summed.
+// Built a second time with NORMAL_VIEW defined: the normal view alone, without the
+// switches, for a target of the HDR picture's own size, where each pixel is one
+// texel (a fetch instead of a filtered read, the same value).
 
 in vec2 uv;
 
 uniform float middleGrey;
 uniform float maxLuminance;
 uniform float glowThreshold;
+#ifndef NORMAL_VIEW
 uniform int showAlpha;
 uniform int showGlowAlpha;
 uniform int showColor;
 uniform int showGlow;
 uniform int showToneMappedColor;
 uniform int showToneMappedGlow;
+#endif
 uniform sampler2D texture;
 uniform sampler2D glowTexture;
 uniform sampler2D lumTexture;
@@ -36,7 +41,11 @@ vec3 compress(vec3 colour) {
 void main() {
   // The screen shows the HDR target at its own size and the glow image enlarged:
   // both read level 0 only, so the pass never depends on their mipmaps.
+#ifdef NORMAL_VIEW
+  vec4 scene = texelFetch(texture, ivec2(uv * vec2(textureSize(texture, 0))), 0);
+#else
   vec4 scene = textureLod(texture, uv, 0.0);
+#endif
   // The glow image is the sum of three blurred resolutions.
   vec4 glow = textureLod(glowTexture, uv, 0.0) / 3.0;
   float adapted = dot(texelFetch(lumTexture, ivec2(0), 0).rgb, LUMA);
@@ -45,6 +54,10 @@ void main() {
 
   vec3 bright = max(glow.rgb * exposure - vec3(glowThreshold), vec3(0.0));
 
+#ifdef NORMAL_VIEW
+  // Colour and glow are compressed together, so their sum stays within the curve.
+  fragColor = vec4(compress(max(scene.rgb, vec3(0.0)) * exposure + bright), 1.0);
+#else
   vec3 result = vec3(0.0);
   if (showAlpha == 1) result += vec3(scene.a);
   if (showGlowAlpha == 1) result += vec3(glow.a);
@@ -56,4 +69,5 @@ void main() {
   if (showToneMappedGlow == 1) exposed += bright;
   if (showToneMappedColor == 1 || showToneMappedGlow == 1) result += compress(exposed);
   fragColor = vec4(result, 1.0);
+#endif
 }
