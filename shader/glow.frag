@@ -13,6 +13,12 @@ out vec4 fragColor;
 
 const float WEIGHTS[5] = float[](0.2270270270, 0.1945945946, 0.1216216216, 0.0540540541, 0.0162162162);
 
+// A texel index beyond the edge, mirrored back as the textures' wrap mode does.
+int mirrored(int i, int size) {
+  int m = i < 0 ? -1 - i : i;
+  return m >= size ? 2 * size - 1 - m : m;
+}
+
 void main() {
   if (direction == 0) {
     // A summing pass (ddSize -1) enlarges its source and reads level 0 only; a
@@ -20,12 +26,20 @@ void main() {
     fragColor = ddSize < 0.0 ? textureLod(texture, uv, 0.0) : texture2D(texture, uv);
     return;
   }
-  // The blur runs at the source's own size: level 0 only.
-  vec2 step = direction == 1 ? vec2(ddSize, 0.0) : vec2(0.0, ddSize);
-  vec4 sum = textureLod(texture, uv, 0.0) * WEIGHTS[0];
+  // The blur runs at the source's own size, each tap on a texel centre: whole texels
+  // of level 0.
+  ivec2 size = textureSize(texture, 0);
+  ivec2 texel = ivec2(uv * vec2(size));
+  bool first = direction == 1;
+  int along = first ? texel.x : texel.y;
+  int length = first ? size.x : size.y;
+  vec4 sum = texelFetch(texture, texel, 0) * WEIGHTS[0];
   for (int i = 1; i < 5; ++i) {
-    vec2 offset = step * float(i);
-    sum += (textureLod(texture, uv + offset, 0.0) + textureLod(texture, uv - offset, 0.0)) * WEIGHTS[i];
+    int ahead = mirrored(along + i, length);
+    int behind = mirrored(along - i, length);
+    ivec2 a = first ? ivec2(ahead, texel.y) : ivec2(texel.x, ahead);
+    ivec2 b = first ? ivec2(behind, texel.y) : ivec2(texel.x, behind);
+    sum += (texelFetch(texture, a, 0) + texelFetch(texture, b, 0)) * WEIGHTS[i];
   }
   fragColor = sum;
 }

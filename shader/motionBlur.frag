@@ -29,8 +29,9 @@ void main() {
   vec2 size = vec2(textureSize(colorTexture, 0));
   ivec2 texel = ivec2(uv * size);
   vec4 centre = texelFetch(colorTexture, texel, 0);
-  float control = texelFetch(mbInfoTexture, texel, 0).r;
-  if (control <= 0.0 || blurSampleCount <= 1) {
+  // A count of 1 or less: no streak, the picture stays sharp.
+  float control = blurSampleCount > 1 ? texelFetch(mbInfoTexture, texel, 0).r : 0.0;
+  if (control <= 0.0) {
     fragColor = centre;
     return;
   }

@@ -12,6 +12,7 @@
 #include "foundation/debug_switches.hpp"
 #include "foundation/frame_context.hpp"
 #include "post_fx_pixels.hpp"
+#include "render/glow_filter.hpp"
 #include "render/hdr_controller.hpp"
 #include "render/motion_blur.hpp"
 
@@ -334,6 +335,36 @@ TEST_F(PostReference, ToneMapOfEveryViewAsTheEarlierProgram) {
   glDeleteProgram(earlier);
   hdr.release();
   glow.release();
+}
+
+// The glow's separable blur reads whole texels, mirrored back at the edges, instead of
+// filtered reads that land on texel centres: the glow image from a busy glow source,
+// bright right up to its edges, is the earlier program's bit for bit.
+TEST_F(PostReference, GlowBlurGivesTheEarlierGlowImage) {
+  GlowFilter glow;
+  glow.init();
+  const GLuint game = glow.program;
+  const GLuint earlier = earlierProgram("shader\\glow.vert", "glow.frag");
+  const std::vector<float> source = hdrPicture(128, 128, 2.0f);
+
+  std::vector<Rgba> pictures[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    glow.program = pass == 0 ? game : earlier;
+    clearBuffer(*glow.sourceB, {0, 0, 0, 0});
+    upload(glow.sourceB->colorTexture, 128, 128, GL_RGBA, GL_FLOAT, source.data());
+    glEnable(GL_DEPTH_TEST);  // as in the scene pass
+    glow.render(Lights{}, {});
+    glDisable(GL_DEPTH_TEST);
+    pictures[pass] = colorPixels(*glow.result);
+  }
+  const Difference d = compare(pictures[0], pictures[1]);
+  EXPECT_EQ(d.differing, 0) << "largest difference " << d.largest;
+  int lit = 0;
+  for (const Rgba& p : pictures[0]) lit += p[0] > 0.1f;
+  EXPECT_EQ(lit, 128 * 128) << "the whole image glows, edges included";
+  glow.program = game;
+  glow.release();
+  glDeleteProgram(earlier);
 }
 
 }  // namespace
