@@ -204,8 +204,11 @@ void OsFrameBufferDT::releaseBuffers() {
   quadTexCoordBuffer = 0;
 }
 
-void OsFrameBufferDT::bindDepthForPass(int targetWidth, int targetHeight) {
-  prepareSourceTexture(depthTexture, width, height, targetWidth, targetHeight, depthMipmapsStale_);
+void OsFrameBufferDT::bindDepthForPass(int /*targetWidth*/, int /*targetHeight*/) {
+  // Every program reads the depth at level 0, whole texels, whatever the target's size (the
+  // copy into the glow's 128 x 128 and into the 1 x 1 luminance too): the reduced levels are
+  // never read, so they are regenerated only on the reference path.
+  prepareSourceTexture(depthTexture, width, height, width, height, depthMipmapsStale_);
 }
 
 void OsFrameBufferDT::enableQuad(GLuint program, const char* texCoordName) const {

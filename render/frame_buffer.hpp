@@ -101,7 +101,8 @@ class OsFrameBufferDT : public OsFrameBuffer {
   // bound when target is null. The caller sets depth test, depth writes and blending.
   void copyTo(OsFrameBuffer* target, bool copyColor);
 
-  // Binds the depth texture on the active unit for a pass into a viewport of the given size.
+  // Binds the depth texture on the active unit for a pass into a viewport of the given size;
+  // its mipmaps are never read, so they are left as they are (but on the reference path).
   void bindDepthForPass(int targetWidth, int targetHeight);
 
  protected:

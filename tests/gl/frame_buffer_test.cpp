@@ -288,6 +288,7 @@ TEST_F(FrameBufferTest, SkippedMipmapRegenerationLeavesEveryCopyUnchanged) {
                                     << "x" << c.targetH << ", mipmap mode " << mipmapMode);
     debugSwitches.mipmapMode = mipmapMode;
     std::vector<Rgba> pictures[2];
+    std::vector<float> depths[2];
     for (bool reference : {false, true}) {
       OsFrameBuffer::alwaysRegenerateMipmaps = reference;
       OsFrameBufferDT source;
@@ -296,21 +297,30 @@ TEST_F(FrameBufferTest, SkippedMipmapRegenerationLeavesEveryCopyUnchanged) {
       target.width = c.targetW;
       target.height = c.targetH;
       target.create();
-      // Old picture, reduced once (its levels are now all bright) ...
-      clearBuffer(source, {50, 50, 50, 1});
+      // The copy writes the depth it reads wherever it draws.
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_ALWAYS);
+      // Old picture, reduced once (its levels are now all bright and near) ...
+      clearBuffer(source, {50, 50, 50, 1}, 0.1f);
       clearBuffer(target, {0, 0, 0, 0});
       source.copyTo(&target, true);
-      // ... then a fine pattern of a new picture.
+      // ... then a fine pattern of a new picture, in colour and in depth.
       source.bind();
-      for (int x = 0; x < c.sourceW; x += 2) fillRect(x, 0, 1, c.sourceH, {3, 0.5f, 0, 1});
-      for (int y = 0; y < c.sourceH; y += 3) fillRect(0, y, c.sourceW, 1, {0, 0.25f, 8, 1});
+      for (int x = 0; x < c.sourceW; x += 2) fillRect(x, 0, 1, c.sourceH, {3, 0.5f, 0, 1}, 0.75f);
+      for (int y = 0; y < c.sourceH; y += 3) fillRect(0, y, c.sourceW, 1, {0, 0.25f, 8, 1}, 0.5f);
       source.unbind();
       clearBuffer(target, {0, 0, 0, 0});
       source.copyTo(&target, true);
       // A second copy of unchanged contents.
       clearBuffer(target, {0, 0, 0, 0});
       source.copyTo(&target, true);
+      glDepthFunc(GL_LESS);
+      glDisable(GL_DEPTH_TEST);
       pictures[reference] = colorPixels(target);
+      depths[reference].resize(static_cast<std::size_t>(c.targetW) * c.targetH);
+      glBindFramebuffer(GL_FRAMEBUFFER, target.frameBuffer);
+      glReadPixels(0, 0, c.targetW, c.targetH, GL_DEPTH_COMPONENT, GL_FLOAT, depths[reference].data());
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
       // A copy of the same size is exact, texel for pixel.
       if (c.sourceW == c.targetW && c.sourceH == c.targetH) {
         EXPECT_EQ(pictures[reference], colorPixels(source));
@@ -319,6 +329,9 @@ TEST_F(FrameBufferTest, SkippedMipmapRegenerationLeavesEveryCopyUnchanged) {
       target.release();
     }
     EXPECT_EQ(pictures[0], pictures[1]);
+    EXPECT_EQ(depths[0], depths[1]);
+    const float farthest = *std::max_element(depths[0].begin(), depths[0].end());
+    EXPECT_GT(farthest, 0.4f) << "the new depths are compared, not the old ones";
   }
 }
 
