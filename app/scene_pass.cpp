@@ -102,24 +102,14 @@ void drawExhaust(const Race& race, EngineParticles* particles, SubObject* axis, 
   particles->draw(emitter, static_cast<float>(frame.frameDelta), frame.now);
 }
 
-// A tunnel whose walls lie wholly outside the view frustum (a little wider than the
-// camera's, with the same near and far planes) cannot put a pixel on the screen, so its
-// drawing passes are skipped; the box is grown by a unit for the glow nets, which lie a
-// hair outside the walls. The picture is the same; most of a long course is left out.
-constexpr float NET_ROOM = 1.0f;
-
+// Only the runs of a tunnel's rings that the view frustum (a little wider than the
+// camera's, with the same near and far planes) may see are drawn, and a tunnel with none
+// in view not at all: the rest could not put a pixel on the screen. The picture is the
+// same; most of a long course is left out.
 std::vector<StreamTunnel*> tunnelsOnScreen(const Race& race, const std::vector<StreamTunnel*>& tunnels) {
   std::vector<StreamTunnel*> onScreen;
   for (StreamTunnel* tunnel : tunnels) {
-    if (const btRigidBody* wall = tunnel->wall.rigidBody()) {
-      btVector3 min, max;
-      wall->getAabb(min, max);
-      if (!race.viewFrustum->isBoxVisible(min.x() - NET_ROOM, min.y() - NET_ROOM, min.z() - NET_ROOM,
-                                          max.x() + NET_ROOM, max.y() + NET_ROOM, max.z() + NET_ROOM)) {
-        continue;
-      }
-    }
-    onScreen.push_back(tunnel);
+    if (tunnel->cull(*race.viewFrustum)) onScreen.push_back(tunnel);
   }
   return onScreen;
 }

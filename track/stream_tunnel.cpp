@@ -9,6 +9,7 @@
 #include "foundation/debug_switches.hpp"
 #include "foundation/frame_context.hpp"
 #include "render/texture_loader.hpp"
+#include "render/view_frustum.hpp"
 #include "track/tunnel_geometry.hpp"
 
 namespace {
@@ -145,6 +146,7 @@ void StreamTunnel::upload() {
   surfaceLengthsBuffer = uploadArray(geometry.surfaceLengths);
   surfaceTexCoordsBuffer = uploadArray(geometry.surfaceTexCoords);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+  chunkDrawn.assign(geometry.chunks.size(), true);
   loaded = true;
 }
 
@@ -157,6 +159,7 @@ void StreamTunnel::releaseBuffers() {
   netVerticesBuffer = netInnerVerticesBuffer = netOuterVerticesBuffer = surfaceVerticesBuffer = 0;
   surfaceTexCoordsBuffer = netColorsBuffer = netLengthsBuffer = surfaceLengthsBuffer = 0;
   geometry.freeArrays();
+  chunkDrawn.clear();
   loaded = false;
 }
 
@@ -193,6 +196,33 @@ void StreamTunnel::releasePhysics() {
 void StreamTunnel::loadTexture() {
   if (texture != -1) return;
   TextureLoader::load(textureFile.empty() ? DEFAULT_TEXTURE : textureFile, texture);
+}
+
+bool StreamTunnel::cull(const ViewFrustum& frustum) {
+  bool any = false;
+  for (std::size_t i = 0; i < geometry.chunks.size(); ++i) {
+    const TunnelChunk& c = geometry.chunks[i];
+    const float m = CULL_MARGIN;
+    chunkDrawn[i] = frustum.isBoxVisible(c.min.x - m, c.min.y - m, c.min.z - m, c.max.x + m, c.max.y + m, c.max.z + m);
+    any = any || chunkDrawn[i];
+  }
+  return any;
+}
+
+// One draw per chunk, not one over a run of them: measured on the software rasterizer,
+// whose clipping path works over every vertex of a draw that needs it, short draws cost
+// less, and only the chunks that cross a plane of the view take that path.
+template <class Draw>
+void StreamTunnel::forEachDrawnChunk(bool surface, Draw draw) const {
+  for (std::size_t i = 0; i < geometry.chunks.size(); ++i) {
+    if (!chunkDrawn[i]) continue;
+    const TunnelChunk& c = geometry.chunks[i];
+    if (surface) {
+      draw(c.surfaceFirst, c.surfaceCount);
+    } else {
+      draw(c.netFirst, c.netCount);
+    }
+  }
 }
 
 void StreamTunnel::update() {
@@ -291,7 +321,7 @@ void StreamTunnel::drawNet(GLuint drawing, bool glowPass) {
   const GLint length = attribute(drawing, "tunnelLength", netLengthsBuffer, geometry.netLengths, 1);
   auto drawLines = [&](GLuint buffer, const FloatArray& copy) {
     const GLint vertex = attribute(drawing, "vertex", buffer, copy, 4);
-    glDrawArrays(GL_LINES, 0, geometry.netVertexCount);
+    forEachDrawnChunk(false, [](int first, int count) { glDrawArrays(GL_LINES, first, count); });
     disable(vertex);
   };
   // The glow sees the net just inside and just outside the surface, never on it.
@@ -315,7 +345,7 @@ void StreamTunnel::drawSurface(GLuint drawing) {
   const GLint vertex = attribute(drawing, "vertex", surfaceVerticesBuffer, geometry.surfaceVertices, 4);
   const GLint length = attribute(drawing, "tunnelLength", surfaceLengthsBuffer, geometry.surfaceLengths, 1);
   const GLint texCoord = attribute(drawing, "texCoord", surfaceTexCoordsBuffer, geometry.surfaceTexCoords, 2);
-  glDrawArrays(GL_TRIANGLES, 0, geometry.surfaceVertexCount);
+  forEachDrawnChunk(true, [](int first, int count) { glDrawArrays(GL_TRIANGLES, first, count); });
   disable(vertex);
   disable(length);
   disable(texCoord);

@@ -16,12 +16,16 @@
 #include "track/tunnel_gate.hpp"
 #include "track/tunnel_geometry.hpp"
 
+class ViewFrustum;
+
 class StreamTunnel : public DrawableObject {
  public:
   // Tunnels with fewer reference points are not built.
   static constexpr int MIN_REF_POINTS = 5;
   // A course is not cut into more points than this; more would not fit in memory.
   static constexpr long long MAX_CUT_POINTS = 1 << 16;
+  // Room around a chunk's box for the rounding where it meets the near and far planes.
+  static constexpr float CULL_MARGIN = 1.0f;
 
   StreamTunnel() = default;
   StreamTunnel(const StreamTunnel&) = delete;
@@ -52,6 +56,9 @@ class StreamTunnel : public DrawableObject {
   // off, the tube added once more (unless transparency is off) while it writes its depth.
   // Leaves blending off and face culling on.
   void drawDepth(const Matrix4& cameraMatrix, const Matrix4& projectionMatrix);
+  // Chooses the chunks the next draws cover: those whose box, grown by CULL_MARGIN, the
+  // frustum may see. False when there is none (the tunnel needs no drawing at all).
+  bool cull(const ViewFrustum& frustum);
   // Moves the light pulse and turns the texture; once per frame while visible.
   void update();
   // Loads textureFile (or the default tunnel texture) once in the tunnel's life.
@@ -96,6 +103,8 @@ class StreamTunnel : public DrawableObject {
   GLuint netLengthsBuffer = 0;
   GLuint surfaceLengthsBuffer = 0;
   int texture = -1;
+  // One flag per chunk of the geometry: drawn or left out. Every chunk after loading.
+  std::vector<bool> chunkDrawn;
   LineList lineList;  // debug lines of the course and its frames
 
  private:
@@ -103,4 +112,7 @@ class StreamTunnel : public DrawableObject {
   void createPhysics();
   void drawNet(GLuint drawing, bool glowPass);
   void drawSurface(GLuint drawing);
+  // Calls draw(first, count) with the surface or the net vertices of each drawn chunk.
+  template <class Draw>
+  void forEachDrawnChunk(bool surface, Draw draw) const;
 };

@@ -185,6 +185,16 @@ class Builder {
   float wallCos_[WALL_RING], wallSin_[WALL_RING];
 };
 
+// Grows the chunk's box over every point of a ring.
+void enclose(TunnelChunk& chunk, const Ring& ring) {
+  for (const auto* points : {&ring.surface, &ring.inner, &ring.outer}) {
+    for (const Vector4& v : *points) {
+      chunk.min = {std::min(chunk.min.x, v.x), std::min(chunk.min.y, v.y), std::min(chunk.min.z, v.z)};
+      chunk.max = {std::max(chunk.max.x, v.x), std::max(chunk.max.y, v.y), std::max(chunk.max.z, v.z)};
+    }
+  }
+}
+
 template <class List>
 bool allFinite(const List& values) {
   return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
@@ -221,6 +231,7 @@ void TunnelGeometry::freeArrays() {
     *array = FloatArray();
   }
   block.reset();
+  chunks.clear();
 }
 
 std::vector<RefPoint> cutCorners(const std::vector<RefPoint>& points) {
@@ -278,6 +289,7 @@ bool buildTunnelGeometry(const std::vector<RefPoint>& points, const std::array<f
   geometry.netLengths = carve(netCount);
   geometry.surfaceLengths = carve(surfaceCount);
   geometry.wallTriangles.reserve(9 * 24 * ((rings + 1) / 2));
+  geometry.chunks.reserve((rings + TunnelChunk::RINGS - 1) / TunnelChunk::RINGS);
 
   if (lines) {
     lines->addUnitAxes(Vector3{0, 0, 0});
@@ -340,8 +352,21 @@ bool buildTunnelGeometry(const std::vector<RefPoint>& points, const std::array<f
     Ring& ring = rings2[i % 2];
     ring.length = courseLength;
     builder.ring(frame, p, a, b, wallRing, ring);
+    const int ringIndex = i - 1;
+    if (ringIndex % TunnelChunk::RINGS == 0) {
+      TunnelChunk chunk;
+      chunk.min = chunk.max = Vector3{ring.surface[0].x, ring.surface[0].y, ring.surface[0].z};
+      chunk.surfaceFirst = static_cast<int>(geometry.surfaceVertices.size() / 4);
+      chunk.netFirst = static_cast<int>(geometry.netVertices.size() / 4);
+      geometry.chunks.push_back(chunk);
+    }
+    TunnelChunk& chunk = geometry.chunks.back();
+    enclose(chunk, ring);
+    if (previous) enclose(chunk, *previous);
     builder.net(ring, previous);
     if (previous) builder.surface(ring, *previous);
+    chunk.surfaceCount = static_cast<int>(geometry.surfaceVertices.size() / 4) - chunk.surfaceFirst;
+    chunk.netCount = static_cast<int>(geometry.netVertices.size() / 4) - chunk.netFirst;
     if (wallRing) {
       if (previousWall) builder.wall(ring, *previousWall);
       wallRings[(i / 2) % 2] = ring;

@@ -55,6 +55,17 @@ class FloatArray {
   std::size_t capacity_ = 0;
 };
 
+// A run of consecutive rings of the render arrays: its vertices are one contiguous range
+// of the surface and one of each net array, and its box holds every one of them (the
+// glow nets included), so a box out of view means nothing of the run can be seen.
+struct TunnelChunk {
+  // Four rings: finer chunks, measured, took no more time off the passes.
+  static constexpr int RINGS = 4;
+  Vector3 min, max;
+  int surfaceFirst = 0, surfaceCount = 0;  // in vertices
+  int netFirst = 0, netCount = 0;
+};
+
 // Everything a tunnel builds from its course; the eight arrays are separate, not
 // interleaved, with fixed element sizes, and live in `block`.
 struct TunnelGeometry {
@@ -69,6 +80,9 @@ struct TunnelGeometry {
   FloatArray surfaceLengths;    // course length at every surface vertex
   int netVertexCount = 0;
   int surfaceVertexCount = 0;
+  // The rings in runs of TunnelChunk::RINGS, in array order, covering the arrays end to end:
+  // a run holds its rings' net lines around them, the lines and surface towards the ring before.
+  std::vector<TunnelChunk> chunks;
   // Collision wall: 9 floats per triangle, three (x, y, z) corners in world space.
   std::vector<float> wallTriangles;
 
@@ -76,7 +90,8 @@ struct TunnelGeometry {
   Matrix4 startFrame;  // rotation of the moving frame at the first meshed point
   Vector3 endPosition, endDirection, endHalfAxisX, endHalfAxisY;
 
-  // Frees the eight arrays and empties them; the wall and the start and end data stay.
+  // Frees the eight arrays and empties them (and the chunks); the wall and the start and
+  // end data stay.
   void freeArrays();
 };
 

@@ -14,7 +14,9 @@
 #include "app/physics_world.hpp"
 #include "foundation/debug_switches.hpp"
 #include "gl_context.hpp"
+#include "foundation/vector_math.hpp"
 #include "render/shader_library.hpp"
+#include "render/view_frustum.hpp"
 #include "screenshot.hpp"
 
 namespace {
@@ -114,6 +116,24 @@ class StreamTunnelGL : public testing::Test {
     depth.assign(WIDTH * HEIGHT, 0.0f);
     glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, colour.data());
     glReadPixels(0, 0, WIDTH, HEIGHT, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+  }
+
+  // Replaces the fixture's tube by one built on these points, with the same programs.
+  void useTube(const std::vector<RefPoint>& points) {
+    auto other = std::make_unique<StreamTunnel>();
+    other->name = "Other Tube";
+    other->refPoints = points;
+    other->refPointCount = static_cast<int>(points.size());
+    other->setColor("30e0ff", 1.0f);
+    other->texture = static_cast<int>(redTexture());
+    testing::internal::CaptureStdout();
+    other->LoadBO();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(other->loaded);
+    other->program = tunnel->program;
+    other->depthProgram = tunnel->depthProgram;
+    tunnel->texture = -1;
+    tunnel = std::move(other);
   }
 
   static Counts count(const std::vector<unsigned char>& pixels) {
@@ -350,21 +370,12 @@ TEST_F(StreamTunnelGL, DepthPassLeavesTheColourAndWritesTheTubesDepth) {
 // The camera looks along a bent tube, so surface and net lie over each other.
 TEST_F(StreamTunnelGL, DepthOnlyProgramLeavesWhatTheStreamShaderLeaves) {
   ASSERT_NE(ShaderLibrary::streamDepthProgram(), 0u);
-  auto bent = std::make_unique<StreamTunnel>();
-  bent->name = "Bent Tube";
+  std::vector<RefPoint> bent;
   for (int i = 0; i < 16; ++i) {
     const float t = 0.15f * static_cast<float>(i);
-    bent->refPoints.push_back(RefPoint{40.0f * std::sin(t), 3.0f * t, -40.0f * std::sin(t) - 10.0f * i, 6, 4});
+    bent.push_back(RefPoint{40.0f * std::sin(t), 3.0f * t, -40.0f * std::sin(t) - 10.0f * i, 6, 4});
   }
-  bent->refPointCount = static_cast<int>(bent->refPoints.size());
-  bent->setColor("30e0ff", 1.0f);
-  bent->texture = static_cast<int>(redTexture());
-  testing::internal::CaptureStdout();
-  bent->LoadBO();
-  testing::internal::GetCapturedStdout();
-  ASSERT_TRUE(bent->loaded);
-  bent->program = tunnel->program;
-  tunnel.swap(bent);
+  useTube(bent);
   camera = Matrix4::translate(Matrix4(), Vector3{-10, -1, 40});
 
   for (bool transparencyOff : {false, true}) {
@@ -381,8 +392,6 @@ TEST_F(StreamTunnelGL, DepthOnlyProgramLeavesWhatTheStreamShaderLeaves) {
     EXPECT_TRUE(depth[0] == depth[1]) << "depth";
   }
   glDisable(GL_CULL_FACE);
-  tunnel.swap(bent);
-  bent->texture = -1;
 }
 
 // Looking down a long straight tube, its far end gathers the net lines and the surface of
@@ -421,4 +430,146 @@ TEST_F(StreamTunnelGL, FarEndOfALongTubeIsNoBrighterThanItsNearWalls) {
   EXPECT_LE(farEnd, nearWalls) << "a bright blob at the far end";
   tunnel.swap(longTube);
   longTube->texture = -1;
+}
+
+namespace {
+
+// A winding tube of 410 units (more than the view reaches) and camera placements in and
+// around it, each an eye and a point it looks at.
+std::vector<RefPoint> windingCourse() {
+  std::vector<RefPoint> points;
+  for (int i = 0; i < 42; ++i) {
+    points.push_back(RefPoint{25.0f * std::sin(0.12f * static_cast<float>(i)), 0, -10.0f * i, 6, 4});
+  }
+  return points;
+}
+
+Vector3 coursePoint(const std::vector<RefPoint>& points, float at) {
+  const auto i = static_cast<std::size_t>(at);
+  const float f = at - static_cast<float>(i);
+  const RefPoint &a = points[i], &b = points[i + 1];
+  return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
+}
+
+Vector3 unit(const Vector3& v) { return v * (1.0f / length(v)); }
+
+Matrix4 lookAt(const Vector3& eye, const Vector3& target) {
+  const Vector3 f = unit(target - eye);
+  const Vector3 right = unit(cross(f, Vector3{0, 1, 0}));
+  const Vector3 up = cross(right, f);
+  return Matrix4::fromColumns(Vector4{right.x, up.x, -f.x, 0}, Vector4{right.y, up.y, -f.y, 0},
+                              Vector4{right.z, up.z, -f.z, 0},
+                              Vector4{-dot(right, eye), -dot(up, eye), dot(f, eye), 1});
+}
+
+struct Placement {
+  const char* name;
+  Vector3 eye, target;
+};
+
+std::vector<Placement> placements(const std::vector<RefPoint>& c) {
+  return {
+      {"inside a curve, looking along it", coursePoint(c, 6.0f), coursePoint(c, 9.0f)},
+      // Between the last ring of one chunk and the first of the next: the segment around
+      // the eye belongs to the chunk ahead, whose own rings are all behind the camera.
+      {"inside, looking back across a chunk's first segment", coursePoint(c, 8.5f), coursePoint(c, 4.0f)},
+      {"outside, looking across the tube", Vector3{70, 5, -150}, Vector3{0, 0, -150}},
+      {"near the end, looking back", coursePoint(c, 38.0f), coursePoint(c, 30.0f)},
+  };
+}
+
+}  // namespace
+
+// Each pass drawn chunk by chunk, with only the chunks the frustum may see, against the
+// same pass drawn as one draw of the whole tube: the very same pixels and depth.
+TEST_F(StreamTunnelGL, ChunksInViewDrawEveryPassAsTheWholeTubeDid) {
+  const std::vector<RefPoint> course = windingCourse();
+  useTube(course);
+  TunnelChunk whole = tunnel->geometry.chunks.front();
+  whole.surfaceCount = tunnel->geometry.surfaceVertexCount;
+  whole.netCount = tunnel->geometry.netVertexCount;
+  const std::vector<TunnelChunk> chunks = tunnel->geometry.chunks;
+  ASSERT_GT(chunks.size(), 8u);
+
+  ViewFrustum frustum;
+  frustum.setShape(65.0f, 1.3333334f, 2.0f, 200.0f);
+  for (const Placement& placement : placements(course)) {
+    SCOPED_TRACE(placement.name);
+    camera = lookAt(placement.eye, placement.target);
+    frustum.update(camera);
+    ASSERT_TRUE(tunnel->cull(frustum));
+    const std::vector<bool> inView = tunnel->chunkDrawn;
+    EXPECT_LT(std::count(inView.begin(), inView.end(), true), static_cast<long>(chunks.size())) << "some culled";
+
+    struct Pictures {
+      std::vector<unsigned char> glow, main, depthColour;
+      std::vector<float> depth;
+    } pictures[2];
+    for (int way = 0; way < 2; ++way) {
+      if (way == 0) {
+        tunnel->geometry.chunks = {whole};
+        tunnel->chunkDrawn = {true};
+      } else {
+        tunnel->geometry.chunks = chunks;
+        tunnel->chunkDrawn = inView;
+      }
+      Pictures& p = pictures[way];
+      // The glow pass at the glow image's size, with the depth test it has there.
+      glViewport(0, 0, 128, 128);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glEnable(GL_DEPTH_TEST);
+      tunnel->drawGlow(camera, projection, lights);
+      glDisable(GL_DEPTH_TEST);
+      p.glow.assign(128 * 128 * 4, 0);
+      glReadPixels(0, 0, 128, 128, GL_RGBA, GL_UNSIGNED_BYTE, p.glow.data());
+      p.main = render(false);
+      depthPass(p.depthColour, p.depth);
+    }
+    EXPECT_GT(count(pictures[0].main).net, 2000) << "the tube is in view";
+    EXPECT_TRUE(pictures[0].glow == pictures[1].glow) << "glow pass";
+    EXPECT_TRUE(pictures[0].main == pictures[1].main) << "main pass";
+    EXPECT_TRUE(pictures[0].depthColour == pictures[1].depthColour) << "depth pass colour";
+    EXPECT_TRUE(pictures[0].depth == pictures[1].depth) << "depth pass depth";
+  }
+  glDisable(GL_CULL_FACE);
+}
+
+// Every chunk the culling leaves out, drawn on its own, puts no fragment anywhere: not in
+// the depth pass at full size, not in the glow pass at 128 x 128 with its nets.
+TEST_F(StreamTunnelGL, ChunksLeftOutPutNoFragmentOnTheScreen) {
+  const std::vector<RefPoint> course = windingCourse();
+  useTube(course);
+  ViewFrustum frustum;
+  frustum.setShape(65.0f, 1.3333334f, 2.0f, 200.0f);
+  auto fragments = [&](int size, bool glow) {
+    glViewport(0, 0, size, size * 3 / 4);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    if (glow) {
+      tunnel->drawGlow(camera, projection, lights);
+    } else {
+      tunnel->drawDepth(camera, projection);
+    }
+    glDisable(GL_DEPTH_TEST);
+    std::vector<float> depth(static_cast<std::size_t>(size * size * 3 / 4));
+    glReadPixels(0, 0, size, size * 3 / 4, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    return depth.size() - static_cast<std::size_t>(std::count(depth.begin(), depth.end(), 1.0f));
+  };
+  for (const Placement& placement : placements(course)) {
+    SCOPED_TRACE(placement.name);
+    camera = lookAt(placement.eye, placement.target);
+    frustum.update(camera);
+    tunnel->cull(frustum);
+    const std::vector<bool> inView = tunnel->chunkDrawn;
+    EXPECT_GT(fragments(WIDTH, false), 1000u) << "the chunks in view are seen";
+    for (std::size_t i = 0; i < inView.size(); ++i) {
+      if (inView[i]) continue;
+      tunnel->chunkDrawn.assign(inView.size(), false);
+      tunnel->chunkDrawn[i] = true;
+      EXPECT_EQ(fragments(WIDTH, false), 0u) << "chunk " << i;
+      EXPECT_EQ(fragments(128, true), 0u) << "chunk " << i << " in the glow";
+    }
+  }
+  glViewport(0, 0, WIDTH, HEIGHT);
+  glDisable(GL_CULL_FACE);
 }

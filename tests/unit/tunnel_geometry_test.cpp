@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -71,6 +72,44 @@ TEST(TunnelGeometry, CornerCuttingTakesAQuarterFromBothEndsOfEverySegment) {
   EXPECT_EQ(pointsAfterCutting(5, 1, 1000), 8);
   EXPECT_EQ(pointsAfterCutting(5, 2, 1000), 14);
   EXPECT_EQ(pointsAfterCutting(5, INT_MAX, 1000), 1001);
+}
+
+// The chunks tile the surface and the net arrays end to end in whole segments and ring
+// blocks, and each chunk's box holds every vertex it draws, the glow nets included. The
+// course climbs and turns, so the boxes are not flat; the ring counts leave a short last chunk.
+TEST(TunnelGeometry, ChunksTileTheArraysAndTheirBoxesHoldTheirVertices) {
+  for (int count : {5, 6, 7, 27}) {
+    std::vector<RefPoint> points = horizontalArc(count, 0.0f);
+    for (std::size_t i = 0; i < points.size(); ++i) points[i].y = 2.0f * static_cast<float>(i);
+    const TunnelGeometry g = build(points);
+    const int rings = count - 2;
+    ASSERT_EQ(g.chunks.size(), static_cast<std::size_t>((rings + TunnelChunk::RINGS - 1) / TunnelChunk::RINGS));
+    int surfaceAt = 0, netAt = 0;
+    for (std::size_t k = 0; k < g.chunks.size(); ++k) {
+      const TunnelChunk& c = g.chunks[k];
+      SCOPED_TRACE(std::to_string(count) + " points, chunk " + std::to_string(k));
+      EXPECT_EQ(c.surfaceFirst, surfaceAt);
+      EXPECT_EQ(c.netFirst, netAt);
+      const int chunkRings = std::min(TunnelChunk::RINGS, rings - static_cast<int>(k) * TunnelChunk::RINGS);
+      EXPECT_EQ(c.netCount, 128 * chunkRings - (k == 0 ? 64 : 0));
+      EXPECT_EQ(c.surfaceCount, 192 * (chunkRings - (k == 0 ? 1 : 0)));
+      surfaceAt += c.surfaceCount;
+      netAt += c.netCount;
+      auto inside = [&](const FloatArray& array, int first, int n) {
+        for (int v = first; v < first + n; ++v) {
+          const float x = array[4 * v], y = array[4 * v + 1], z = array[4 * v + 2];
+          if (x < c.min.x || y < c.min.y || z < c.min.z || x > c.max.x || y > c.max.y || z > c.max.z) return false;
+        }
+        return true;
+      };
+      EXPECT_TRUE(inside(g.surfaceVertices, c.surfaceFirst, c.surfaceCount));
+      EXPECT_TRUE(inside(g.netVertices, c.netFirst, c.netCount));
+      EXPECT_TRUE(inside(g.netInnerVertices, c.netFirst, c.netCount));
+      EXPECT_TRUE(inside(g.netOuterVertices, c.netFirst, c.netCount));
+    }
+    EXPECT_EQ(surfaceAt, g.surfaceVertexCount);
+    EXPECT_EQ(netAt, g.netVertexCount);
+  }
 }
 
 TEST(TunnelGeometry, CountsForFivePointsWithAndWithoutCornerCutting) {
