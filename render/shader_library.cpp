@@ -42,32 +42,37 @@ const ProgramSource BUILD_ORDER[ShaderLibrary::SLOT_COUNT] = {
     {ShaderSlot::AdaptLum, "shader\\fbCopy.vert", "shader\\adaptLum.frag", false},
 };
 
-// Linked to the stream shader's vertex shader object, so every vertex lands where the
-// full program puts it and the depth is the same to the bit.
-const char* const STREAM_DEPTH_FRAGMENT =
-    "#version 130\n"
-    "out vec4 fragColor;\n"
-    "void main() { fragColor = vec4(0.0); }\n";
+// A program beside the slots: a slot's compiled vertex shader object, so every vertex
+// lands where the slot's program puts it, with a fragment source of its own. Built
+// silently; a program that does not link is 0, and its callers use the slot's program.
+struct Variant {
+  GLuint fragment = 0;
+  GLuint program = 0;
+};
 
-GLuint streamDepthFragment = 0;
-GLuint streamDepth = 0;
+Variant streamDepth;    // the tubes' depth pass: shades nothing, the depth the same to the bit
+Variant toneMapNormal;  // the tone mapping's normal view, without the debug switches
 
-void buildStreamDepthProgram(const ShaderProgram& stream) {
-  streamDepthFragment = glCreateShader(GL_FRAGMENT_SHADER);
-  glShaderSource(streamDepthFragment, 1, &STREAM_DEPTH_FRAGMENT, nullptr);
-  glCompileShader(streamDepthFragment);
-  streamDepth = glCreateProgram();
-  glAttachShader(streamDepth, stream.vertexShader);
-  glAttachShader(streamDepth, streamDepthFragment);
-  glBindFragDataLocation(streamDepth, 0, "fragColor");
-  glLinkProgram(streamDepth);
+void releaseVariant(Variant& variant) {
+  glDeleteProgram(variant.program);
+  glDeleteShader(variant.fragment);
+  variant = Variant();
+}
+
+Variant buildVariant(GLuint vertexShader, const std::vector<const GLchar*>& fragmentTexts) {
+  Variant variant;
+  variant.fragment = glCreateShader(GL_FRAGMENT_SHADER);
+  glShaderSource(variant.fragment, static_cast<GLsizei>(fragmentTexts.size()), fragmentTexts.data(), nullptr);
+  glCompileShader(variant.fragment);
+  variant.program = glCreateProgram();
+  glAttachShader(variant.program, vertexShader);
+  glAttachShader(variant.program, variant.fragment);
+  glBindFragDataLocation(variant.program, 0, "fragColor");
+  glLinkProgram(variant.program);
   GLint linked = 0;
-  glGetProgramiv(streamDepth, GL_LINK_STATUS, &linked);
-  if (linked) return;
-  // The tubes fall back on the full program, which writes the same depth.
-  glDeleteProgram(streamDepth);
-  glDeleteShader(streamDepthFragment);
-  streamDepth = streamDepthFragment = 0;
+  glGetProgramiv(variant.program, GL_LINK_STATUS, &linked);
+  if (!linked) releaseVariant(variant);
+  return variant;
 }
 
 std::string readWholeFile(const std::string& path) {
@@ -81,33 +86,14 @@ std::string readWholeFile(const std::string& path) {
   return text;
 }
 
-// The tone mapping's normal view: the tone-mapping file compiled again with NORMAL_VIEW
-// defined after its #version line, linked to the slot's vertex shader object.
-GLuint toneMapNormalFragment = 0;
-GLuint toneMapNormal = 0;
-
-void buildToneMapNormalView(const ShaderProgram& toneMap) {
+// The tone-mapping file compiled again with NORMAL_VIEW defined after its #version line.
+Variant buildToneMapNormalView(GLuint vertexShader) {
   const std::string source = readWholeFile("shader\\toneMap.frag");
   const std::size_t lineEnd = source.find('\n');
-  if (lineEnd == std::string::npos) return;
+  if (lineEnd == std::string::npos) return Variant();
   const std::string head = source.substr(0, lineEnd + 1) + "#define NORMAL_VIEW\n";
   const std::string rest = source.substr(lineEnd + 1);
-  const GLchar* texts[2] = {head.c_str(), rest.c_str()};
-  toneMapNormalFragment = glCreateShader(GL_FRAGMENT_SHADER);
-  glShaderSource(toneMapNormalFragment, 2, texts, nullptr);
-  glCompileShader(toneMapNormalFragment);
-  toneMapNormal = glCreateProgram();
-  glAttachShader(toneMapNormal, toneMap.vertexShader);
-  glAttachShader(toneMapNormal, toneMapNormalFragment);
-  glBindFragDataLocation(toneMapNormal, 0, "fragColor");
-  glLinkProgram(toneMapNormal);
-  GLint linked = 0;
-  glGetProgramiv(toneMapNormal, GL_LINK_STATUS, &linked);
-  if (linked) return;
-  // The normal view falls back on the general program.
-  glDeleteProgram(toneMapNormal);
-  glDeleteShader(toneMapNormalFragment);
-  toneMapNormal = toneMapNormalFragment = 0;
+  return buildVariant(vertexShader, {head.c_str(), rest.c_str()});
 }
 
 // The message must stay readable before the console closes, so a player at a
@@ -188,13 +174,18 @@ void ShaderLibrary::loadAll() {
     // A second build replaces the record; its GL objects were released before.
     programs[static_cast<std::size_t>(source.slot)] = std::move(record);
   }
-  buildStreamDepthProgram(*programs[static_cast<std::size_t>(ShaderSlot::StreamShader)]);
-  buildToneMapNormalView(*programs[static_cast<std::size_t>(ShaderSlot::ToneMap)]);
+  static const GLchar* const SHADE_NOTHING =
+      "#version 130\n"
+      "out vec4 fragColor;\n"
+      "void main() { fragColor = vec4(0.0); }\n";
+  streamDepth = buildVariant(programs[static_cast<std::size_t>(ShaderSlot::StreamShader)]->vertexShader,
+                             {SHADE_NOTHING});
+  toneMapNormal = buildToneMapNormalView(programs[static_cast<std::size_t>(ShaderSlot::ToneMap)]->vertexShader);
 }
 
-GLuint ShaderLibrary::toneMapNormalView() { return toneMapNormal; }
+GLuint ShaderLibrary::toneMapNormalView() { return toneMapNormal.program; }
 
-GLuint ShaderLibrary::streamDepthProgram() { return streamDepth; }
+GLuint ShaderLibrary::streamDepthProgram() { return streamDepth.program; }
 
 ShaderProgram* ShaderLibrary::program(int slot) {
   if (slot < 0 || static_cast<std::size_t>(slot) >= programs.size()) return nullptr;
@@ -202,12 +193,8 @@ ShaderProgram* ShaderLibrary::program(int slot) {
 }
 
 void ShaderLibrary::releaseAll() {
-  glDeleteProgram(streamDepth);
-  glDeleteShader(streamDepthFragment);
-  streamDepth = streamDepthFragment = 0;
-  glDeleteProgram(toneMapNormal);
-  glDeleteShader(toneMapNormalFragment);
-  toneMapNormal = toneMapNormalFragment = 0;
+  releaseVariant(streamDepth);
+  releaseVariant(toneMapNormal);
   for (std::unique_ptr<ShaderProgram>& record : programs) {
     if (!record) continue;
     glDeleteProgram(record->program);
