@@ -210,6 +210,7 @@ void Race::freshShield() {
   if (!shieldModel->roots.empty()) shieldModel->roots.front()->material.emit = shieldGlow_;
   shield.reset(new Shield(*shieldModel));
   shield->program = ShaderLibrary::programName(ShaderSlot::Shield);
+  shield->quietProgram = ShaderLibrary::shieldWithoutHits();
 }
 
 void Race::freshExhaust() {

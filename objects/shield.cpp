@@ -66,11 +66,14 @@ void Shield::updateCollapse(double now) {
 void Shield::shellPass(const Matrix4& camera, const Matrix4& projection, const Lights& lights) {
   const HitUniforms u = hitUniforms(frame.now);
   updateCollapse(frame.now);
-  glUseProgram(program);
-  glUniform3fv(glGetUniformLocation(program, "collisionPoints"), HIT_COUNT, u.points.data());
-  glUniform1fv(glGetUniformLocation(program, "collisionIntense"), HIT_COUNT, u.intensities.data());
-  glUniform1i(glGetUniformLocation(program, "depthMask"), 0);
-  glUniform1i(glGetUniformLocation(program, "firstHit"), u.firstLive);
+  // Without a live hit the contact loop adds nothing, and a program without it does the same.
+  const GLuint drawing = u.firstLive == HIT_COUNT && quietProgram != 0 ? quietProgram : program;
+  model->setLitProgram(drawing);
+  glUseProgram(drawing);
+  glUniform3fv(glGetUniformLocation(drawing, "collisionPoints"), HIT_COUNT, u.points.data());
+  glUniform1fv(glGetUniformLocation(drawing, "collisionIntense"), HIT_COUNT, u.intensities.data());
+  glUniform1i(glGetUniformLocation(drawing, "depthMask"), 0);
+  glUniform1i(glGetUniformLocation(drawing, "firstHit"), u.firstLive);
   model->drawLit(camera, projection, lights);
   glUseProgram(0);
 }

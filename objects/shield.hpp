@@ -31,6 +31,8 @@ class Shield final : public DrawableObject {
   bool hidden = false;  // the flare has ended: nothing is drawn any more
   double collapseStart = 0.0;
   GLuint program = 0;  // the shield program, also the shell model's lit program
+  // The shield program without the contact loop, drawn while no hit is live; 0: none.
+  GLuint quietProgram = 0;
 
   explicit Shield(Model& shell);
 

@@ -326,6 +326,18 @@ void Model::drawGlow(const Matrix4& camera, const Matrix4& projection, const Lig
   reportGLError();
 }
 
+void Model::setLitProgram(GLuint program) {
+  mainProgram = program;
+  std::vector<SubObject*> open;
+  for (auto& root : roots) open.push_back(root.get());
+  while (!open.empty()) {
+    SubObject* sub = open.back();
+    open.pop_back();
+    sub->mainProgram = static_cast<GLint>(program);
+    for (auto& child : sub->children) open.push_back(child.get());
+  }
+}
+
 SubObject* Model::findSubObject(const std::string& name) const {
   for (const auto& root : roots) {
     if (SubObject* found = findIn(*root, name)) return found;

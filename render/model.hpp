@@ -104,6 +104,9 @@ class Model : public DrawableObject {
   void drawGlow(const Matrix4& camera, const Matrix4& projection, const Lights& lights) override;
   // The lit pass into the program in use (the shield draws its shell through its own program).
   void drawLit(const Matrix4& camera, const Matrix4& projection, const Lights& lights);
+  // Makes `program` the lit program of the model and of every sub-object. It must give
+  // its inputs the attribute places of the program the model was loaded with.
+  void setLitProgram(GLuint program);
   // The first sub-object of this name, depth first in file order; null when none.
   SubObject* findSubObject(const std::string& name) const;
   // Marks the model released and deletes the GL objects of every sub-object.

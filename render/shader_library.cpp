@@ -43,8 +43,10 @@ const ProgramSource BUILD_ORDER[ShaderLibrary::SLOT_COUNT] = {
 };
 
 // A program beside the slots: a slot's compiled vertex shader object, so every vertex
-// lands where the slot's program puts it, with a fragment source of its own. Built
-// silently; a program that does not link is 0, and its callers use the slot's program.
+// lands where the slot's program puts it, with a fragment source of its own. Its inputs
+// take the slot program's attribute places, so the vertex arrays set up for the slot
+// serve it too. Built silently; a program that does not link is 0, and its callers use
+// the slot's program.
 struct Variant {
   GLuint fragment = 0;
   GLuint program = 0;
@@ -52,6 +54,7 @@ struct Variant {
 
 Variant streamDepth;    // the tubes' depth pass: shades nothing, the depth the same to the bit
 Variant toneMapNormal;  // the tone mapping's normal view, without the debug switches
+Variant shieldQuiet;    // the shield without the wall-contact loop, for frames without a live hit
 
 void releaseVariant(Variant& variant) {
   glDeleteProgram(variant.program);
@@ -59,15 +62,29 @@ void releaseVariant(Variant& variant) {
   variant = Variant();
 }
 
-Variant buildVariant(GLuint vertexShader, const std::vector<const GLchar*>& fragmentTexts) {
+Variant buildVariant(ShaderSlot slot, const std::vector<const GLchar*>& fragmentTexts,
+                     const std::vector<const char*>& outputs) {
+  const ShaderProgram& base = *programs[static_cast<std::size_t>(slot)];
   Variant variant;
   variant.fragment = glCreateShader(GL_FRAGMENT_SHADER);
   glShaderSource(variant.fragment, static_cast<GLsizei>(fragmentTexts.size()), fragmentTexts.data(), nullptr);
   glCompileShader(variant.fragment);
   variant.program = glCreateProgram();
-  glAttachShader(variant.program, vertexShader);
+  glAttachShader(variant.program, base.vertexShader);
   glAttachShader(variant.program, variant.fragment);
-  glBindFragDataLocation(variant.program, 0, "fragColor");
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    glBindFragDataLocation(variant.program, static_cast<GLuint>(i), outputs[i]);
+  }
+  GLint attributes = 0;
+  glGetProgramiv(base.program, GL_ACTIVE_ATTRIBUTES, &attributes);
+  for (GLint a = 0; a < attributes; ++a) {
+    GLchar name[64];
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveAttrib(base.program, static_cast<GLuint>(a), sizeof name, nullptr, &size, &type, name);
+    const GLint place = glGetAttribLocation(base.program, name);
+    if (place >= 0) glBindAttribLocation(variant.program, static_cast<GLuint>(place), name);
+  }
   glLinkProgram(variant.program);
   GLint linked = 0;
   glGetProgramiv(variant.program, GL_LINK_STATUS, &linked);
@@ -86,14 +103,15 @@ std::string readWholeFile(const std::string& path) {
   return text;
 }
 
-// The tone-mapping file compiled again with NORMAL_VIEW defined after its #version line.
-Variant buildToneMapNormalView(GLuint vertexShader) {
-  const std::string source = readWholeFile("shader\\toneMap.frag");
+// A slot's fragment file compiled again with `define` defined after its #version line.
+Variant buildWithDefine(ShaderSlot slot, const char* path, const char* define,
+                        const std::vector<const char*>& outputs) {
+  const std::string source = readWholeFile(path);
   const std::size_t lineEnd = source.find('\n');
   if (lineEnd == std::string::npos) return Variant();
-  const std::string head = source.substr(0, lineEnd + 1) + "#define NORMAL_VIEW\n";
+  const std::string head = source.substr(0, lineEnd + 1) + "#define " + define + "\n";
   const std::string rest = source.substr(lineEnd + 1);
-  return buildVariant(vertexShader, {head.c_str(), rest.c_str()});
+  return buildVariant(slot, {head.c_str(), rest.c_str()}, outputs);
 }
 
 // The message must stay readable before the console closes, so a player at a
@@ -178,14 +196,16 @@ void ShaderLibrary::loadAll() {
       "#version 130\n"
       "out vec4 fragColor;\n"
       "void main() { fragColor = vec4(0.0); }\n";
-  streamDepth = buildVariant(programs[static_cast<std::size_t>(ShaderSlot::StreamShader)]->vertexShader,
-                             {SHADE_NOTHING});
-  toneMapNormal = buildToneMapNormalView(programs[static_cast<std::size_t>(ShaderSlot::ToneMap)]->vertexShader);
+  streamDepth = buildVariant(ShaderSlot::StreamShader, {SHADE_NOTHING}, {"fragColor"});
+  toneMapNormal = buildWithDefine(ShaderSlot::ToneMap, "shader\\toneMap.frag", "NORMAL_VIEW", {"fragColor"});
+  shieldQuiet = buildWithDefine(ShaderSlot::Shield, "shader\\shield.frag", "NO_LIVE_HIT", {"fragColor", "mbControll"});
 }
 
 GLuint ShaderLibrary::toneMapNormalView() { return toneMapNormal.program; }
 
 GLuint ShaderLibrary::streamDepthProgram() { return streamDepth.program; }
+
+GLuint ShaderLibrary::shieldWithoutHits() { return shieldQuiet.program; }
 
 ShaderProgram* ShaderLibrary::program(int slot) {
   if (slot < 0 || static_cast<std::size_t>(slot) >= programs.size()) return nullptr;
@@ -195,6 +215,7 @@ ShaderProgram* ShaderLibrary::program(int slot) {
 void ShaderLibrary::releaseAll() {
   releaseVariant(streamDepth);
   releaseVariant(toneMapNormal);
+  releaseVariant(shieldQuiet);
   for (std::unique_ptr<ShaderProgram>& record : programs) {
     if (!record) continue;
     glDeleteProgram(record->program);

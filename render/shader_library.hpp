@@ -57,6 +57,11 @@ class ShaderLibrary {
   // NORMAL_VIEW defined, without the debug view switches. Built silently by loadAll
   // beside the slots and released with them; 0 before loadAll or if it failed.
   static GLuint toneMapNormalView();
+  // The shield for a shell without a live wall contact: the Shield slot's sources built
+  // with NO_LIVE_HIT defined, without the contact loop, whose body a software rasterizer
+  // runs once for every pixel even when it takes no turn. Same attribute places and
+  // outputs as the slot's program; built and released with the others, 0 if it failed.
+  static GLuint shieldWithoutHits();
 };
 
 // Compiles one source file ("shader\std.vert"); a missing file compiles as empty

@@ -74,12 +74,15 @@ void main() {
   vec3 direction = dot(shellPosition, shellPosition) > 1e-8 ? normalize(shellPosition) : vec3(0.0, 0.0, 1.0);
   float dark = 1.0;
   // Expired hits light nothing (a factor of exactly 1), and the shield keeps its hits
-  // oldest first, so the loop starts at the oldest live one and a shell without a
-  // live hit skips it. A loop, not an if: a software rasterizer runs both sides of an
-  // if for every pixel.
+  // oldest first, so the loop starts at the oldest live one. A loop, not an if: a
+  // software rasterizer runs both sides of an if for every pixel. Built a second time
+  // with NO_LIVE_HIT defined, without the loop, for the frames without a live hit (most
+  // of them): a loop that takes no turn still costs such a rasterizer its body once.
+#ifndef NO_LIVE_HIT
   for (int i = firstHit; i < 30; ++i) {
     dark *= 1.0 - hitLight(direction, collisionPoints[i], collisionIntense[i]);
   }
+#endif
   float hit = 1.0 - dark;
 
   float glint = 0.0;

@@ -123,20 +123,6 @@ class ShaderReference : public testing::Test {
   }
   static void TearDownTestSuite() { ShaderLibrary::releaseAll(); }
 
-  // Sets the program of every sub-object (the vertex arrays hold attribute locations,
-  // which both programs must share).
-  static void useProgram(Model& model, GLuint program) {
-    model.mainProgram = program;
-    std::vector<SubObject*> open;
-    for (auto& root : model.roots) open.push_back(root.get());
-    while (!open.empty()) {
-      SubObject* sub = open.back();
-      open.pop_back();
-      sub->mainProgram = static_cast<GLint>(program);
-      for (auto& child : sub->children) open.push_back(child.get());
-    }
-  }
-
   static void expectSameAttributes(GLuint a, GLuint b) {
     for (const char* name : {"vertex", "normal", "tangent", "texCoord"}) {
       EXPECT_EQ(glGetAttribLocation(a, name), glGetAttribLocation(b, name)) << name;
@@ -148,7 +134,8 @@ class ShaderReference : public testing::Test {
 
 // The shield as the chase camera sees it, with sets of wall contacts: none, fresh ones
 // among expired ones in any order, and all thirty live. Expired hits multiply by exactly
-// one in the old loop, so skipping them changes nothing.
+// one in the old loop, so skipping them changes nothing; without a live hit the game
+// draws with the program that has no contact loop at all.
 TEST_F(ShaderReference, ShieldDrawsTheSamePictureWithAndWithoutLiveHits) {
   std::unique_ptr<Model> shell(loadModelFile("data\\schutzschild.txt",
                                              ShaderLibrary::program(ShaderSlot::GlowMask)->program,
@@ -156,7 +143,10 @@ TEST_F(ShaderReference, ShieldDrawsTheSamePictureWithAndWithoutLiveHits) {
   ASSERT_TRUE(shell) << "the shell model is missing from the runtime directory";
   const GLuint game = ShaderLibrary::program(ShaderSlot::Shield)->program;
   const GLuint earlier = referenceProgram("shader\\shield.vert", "shield.frag");
+  const GLuint quiet = ShaderLibrary::shieldWithoutHits();
+  ASSERT_NE(quiet, 0u) << "the shield without the contact loop did not link";
   expectSameAttributes(game, earlier);
+  expectSameAttributes(game, quiet);
   FloatTarget target;
   ASSERT_TRUE(target.complete());
 
@@ -191,18 +181,22 @@ TEST_F(ShaderReference, ShieldDrawsTheSamePictureWithAndWithoutLiveHits) {
     std::vector<float> pictures[2];
     for (int pass = 0; pass < 2; ++pass) {
       const GLuint program = pass == 0 ? game : earlier;
-      useProgram(*shell, program);
+      shell->setLitProgram(program);
       shield.program = program;
+      shield.quietProgram = pass == 0 ? quiet : 0;
       target.begin();
       glEnable(GL_DEPTH_TEST);
       shield.draw(camera, projection, lights);
       pictures[pass] = target.end();
+      if (pass == 0) {
+        EXPECT_EQ(shell->mainProgram, c.live.empty() ? quiet : game) << c.name;
+      }
     }
     const Difference d = compare(pictures[0], pictures[1]);
     EXPECT_EQ(d.differing, 0) << c.name << ": largest difference " << d.largest;
     EXPECT_GT(d.lit, 20000) << c.name << ": the shell is on screen";
   }
-  useProgram(*shell, game);
+  shell->setLitProgram(game);
   shell->releaseGL();
   glDeleteProgram(earlier);
 }
@@ -229,7 +223,7 @@ TEST_F(ShaderReference, SkyboxDrawsTheSamePictureWithTheSunDirectionsPerCorner) 
 
   std::vector<float> pictures[2];
   for (int pass = 0; pass < 2; ++pass) {
-    useProgram(*sky, pass == 0 ? game : earlier);
+    sky->setLitProgram(pass == 0 ? game : earlier);
     target.begin();
     glEnable(GL_DEPTH_TEST);
     sky->draw(camera, projection, lights);
@@ -238,7 +232,7 @@ TEST_F(ShaderReference, SkyboxDrawsTheSamePictureWithTheSunDirectionsPerCorner) 
   const Difference d = compare(pictures[0], pictures[1]);
   EXPECT_LE(d.largest, 1e-5f) << d.differing << " channels differ";
   EXPECT_GT(d.lit, WIDTH * HEIGHT) << "the sky fills the view";
-  useProgram(*sky, game);
+  sky->setLitProgram(game);
   sky->releaseGL();
   glDeleteProgram(earlier);
 }
