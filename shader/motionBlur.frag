@@ -1,7 +1,9 @@
 #version 130
 // Camera motion blur: each pixel's world position is rebuilt from its depth and
 // the inverse view-projection, projected with last frame's view-projection, and
-// the colour is averaged along the screen motion between the two. The control
+// the colour is averaged along the screen motion between the two. Both matrices
+// are applied as their product, its screen part per corner (motionBlur.vert): the
+// world position's own scale drops out of the perspective division. The control
 // value of the scene ("mbControll", red) scales the blur per pixel, so the ship
 // stays sharp and does not smear into its surroundings. Every read is of level 0:
 // the streaks sample the full-resolution picture, never a reduced one, so the pass
@@ -10,9 +12,9 @@
 // loop unrolls; a count of 1 or less leaves the picture sharp.
 
 in vec2 uv;
+in vec4 reprojected;
+flat in vec4 depthColumn;
 
-uniform mat4 viewProjectionInverse;
-uniform mat4 lastViewProjection;
 uniform int blurSampleCount;
 uniform sampler2D colorTexture;
 uniform sampler2D depthTexture;
@@ -37,12 +39,9 @@ void main() {
   }
 
   float depth = texelFetch(depthTexture, texel, 0).r;
-  vec4 now = vec4(uv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
-  vec4 world = viewProjectionInverse * now;
-  world /= world.w;
-  vec4 before = lastViewProjection * world;
+  vec4 before = reprojected + depthColumn * (depth * 2.0 - 1.0);
   vec2 previous = before.xy / max(abs(before.w), 1e-6) * sign(before.w);
-  vec2 motion = (now.xy - previous) * 0.5 * SHUTTER * control;
+  vec2 motion = (uv * 2.0 - 1.0 - previous) * 0.5 * SHUTTER * control;
   float streak = length(motion);
   if (streak > MAX_STREAK) motion *= MAX_STREAK / streak;
   // Less than half a pixel of motion (a camera at rest): the pixel stays exactly as it is.

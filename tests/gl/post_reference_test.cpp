@@ -148,9 +148,10 @@ class PostReference : public ::testing::Test {
 };
 
 // The resolve writes the blurred scene over an HDR target holding anything, where it was
-// added to a cleared target before, and takes its five samples as a constant instead of
-// a uniform: colour and depth of the target as before, bit for bit, for a camera that
-// turns, one that flies forward fast (streaks at their longest) and one at rest.
+// added to a cleared target before, takes its five samples as a constant instead of a
+// uniform, and reprojects with the matrices' product: colour and depth of the target as
+// before, for a camera that turns, one that flies forward fast (streaks at their longest)
+// and one at rest.
 TEST_F(PostReference, MotionBlurResolveOverwritesWhatClearAndAddLeft) {
   frame.projection = Matrix4::perspective(60, 1.3333334f, 2, 200);
   MotionBlur scene;
@@ -209,7 +210,15 @@ TEST_F(PostReference, MotionBlurResolveOverwritesWhatClearAndAddLeft) {
     const std::vector<float> gameDepth = depthPixels(hdr.depthTexture);
 
     const Difference d = compare(gameColour, earlierColour);
-    EXPECT_EQ(d.differing, 0) << "largest difference " << d.largest;
+    // The reprojection runs as one matrix product, its screen part per corner, so its last
+    // bits differ: a streak sample that lies on a texel edge may take the texel beside it
+    // (its whole colour, the noise picture's contrast). Every other channel is the same
+    // to the bit: at most one channel in a thousand differs, and none at rest.
+    if (c.blurredAtLeast == 0) {
+      EXPECT_EQ(d.differing, 0) << "largest difference " << d.largest;
+    } else {
+      EXPECT_LE(d.differing, W * H * 4 / 1000) << "largest difference " << d.largest;
+    }
     EXPECT_TRUE(gameDepth == earlierDepth);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     const std::vector<Rgba> sharp = colorPixels(scene);
