@@ -53,6 +53,8 @@ void EngineParticles::init(const Vector4& offset_, float minRate_, float maxRate
   particles.curParticleVelosity.assign(n * 3, 0.0f);
   particles.lastParticleVelosity.assign(n * 3, 0.0f);
   particles.color.assign(n * 4, 0.0f);
+  newestStart_ = 0.0f;
+  unordered_ = 0;
   allocated = true;
 }
 
@@ -108,6 +110,11 @@ void EngineParticles::emit(const Matrix4& m, float frameTime, double now, std::t
   const float r = maxStartRadius;
   const float startTime = static_cast<float>(now);
   const float red = 20.0f + 30.0f * speedRatio;
+  // Emission times fall going back from the cursor, which the live run relies on; a
+  // clock that went back breaks that until the ring is written over once.
+  if (startTime < newestStart_) unordered_ = capacity;
+  unordered_ -= std::min(unordered_, static_cast<std::uint32_t>(n));
+  newestStart_ = startTime;
   for (int k = 0; k < n; ++k) {
     cursor = static_cast<std::int32_t>((static_cast<std::uint32_t>(cursor) + 1) % capacity);
     const std::size_t i = static_cast<std::size_t>(cursor);
@@ -134,6 +141,23 @@ void EngineParticles::emit(const Matrix4& m, float frameTime, double now, std::t
     c[2] = 0.0f;
     c[3] = 1.0f;
   }
+}
+
+EngineParticles::Run EngineParticles::liveRun(float frameTime, double now) const {
+  if (!allocated || capacity == 0) return {};
+  if (drawWholeRing || unordered_ > 0) return {0, capacity};
+  // A particle lives at most its life time or a frame and a half; the margin covers the
+  // rounding of the times to floats, here and in the program.
+  const double span = std::max(static_cast<double>(maxLife), 1.5 * static_cast<double>(frameTime));
+  const double oldest = now - span - (0.05 + std::fabs(now) * 1e-6);
+  std::uint32_t count = 0;
+  std::uint32_t i = static_cast<std::uint32_t>(cursor) % capacity;
+  while (count < capacity && particles.color[i * 4 + 3] > 0.0f &&
+         static_cast<double>(particles.startTime[i]) >= oldest) {
+    ++count;
+    i = (i + capacity - 1) % capacity;
+  }
+  return {(i + 1) % capacity, count};
 }
 
 void EngineParticles::drawRing(float frameTime, double now) {
@@ -179,7 +203,11 @@ void EngineParticles::drawRing(float frameTime, double now) {
   glPointSize(pointSize);
   // The particle program sizes each point by its age; pointSize is the size where it does not.
   glEnable(GL_PROGRAM_POINT_SIZE);
-  glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(capacity));
+  // In ring order, as a draw of the whole ring would add them up.
+  const Run run = liveRun(frameTime, now);
+  const std::uint32_t end = run.first + run.count;
+  if (end > capacity) glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(end - capacity));
+  glDrawArrays(GL_POINTS, static_cast<GLint>(run.first), static_cast<GLsizei>(std::min(end, capacity) - run.first));
   glDisable(GL_PROGRAM_POINT_SIZE);
   reportGLError();
   for (int a = 0; a < 12; ++a) {

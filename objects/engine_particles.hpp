@@ -60,7 +60,25 @@ class EngineParticles {
   // Particles emitted in one frame of the given length at the current speed ratio.
   int emissionCount(float frameTime) const;
 
+  // The indices a draw at time `now` with the given frame length passes to GL: the run
+  // of the ring that may hold a live particle, oldest first, ending at the cursor. The
+  // particle program hides every other one, so drawing them would change no pixel.
+  // `count` 0: nothing can be alive; a run that wraps round the ring continues at 0.
+  struct Run {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+  };
+  Run liveRun(float frameTime, double now) const;
+  // Draws the whole ring instead of the live run (a test compares the two).
+  bool drawWholeRing = false;
+  // The GL half of a draw: the particles as points with the particle program.
+  void drawRing(float frameTime, double now);
+
  private:
   void emit(const Matrix4& emitter, float frameTime, double now, std::time_t calendarSeconds);
-  void drawRing(float frameTime, double now);
+
+  // The newest emission time, and how many particles are still to be written before the
+  // ring's times run in order again after the clock went back.
+  float newestStart_ = 0.0f;
+  std::uint32_t unordered_ = 0;
 };

@@ -144,6 +144,47 @@ TEST_F(ParticleDraw, ParticlesPastTheirLifeAreHidden) {
   EXPECT_EQ(litPixels(0, 0, 1024, 768), 0);
 }
 
+// Only the run of the ring that may hold live points goes to GL: added up as in the scene
+// pass, each frame looks exactly as the whole ring drawn in its order, through slow and
+// fast frames, a run that wraps round the ring and a frame after everything died.
+TEST_F(ParticleDraw, TheLiveRunDrawsWhatTheWholeRingDraws) {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  const float frameTimes[] = {kFrame, 0.1f, 0.1f, kFrame, 0.1f, 0.05f, kFrame, kFrame, 0.1f, 0.1f};
+  bool shorter = false, wrapped = false;
+  auto picture = [&](bool whole, float dt) {
+    system.drawWholeRing = whole;
+    glClear(GL_COLOR_BUFFER_BIT);
+    system.drawRing(dt, now);
+    std::vector<unsigned char> rgba(1024 * 768 * 4);
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+  };
+  system.update(engine(), kFrame, now, 1700000000);
+  system.cursor = 40000;  // the writing reaches the ring's end within the frames
+  for (int i = 0; i < 12; ++i) {
+    // The engine flies towards +X; the frame after the list is long after every death.
+    const float dt = i < 10 ? frameTimes[i] : kFrame;
+    now += i < 11 ? dt : 0.5;
+    const Matrix4 flying = Matrix4::multiply(engine(), Matrix4::translate(Matrix4(), Vector3{0.3f * i, 0.0f, 0.0f}));
+    system.update(flying, i < 11 ? dt : 0.0f, now, 1700000000 + i);
+    const EngineParticles::Run run = system.liveRun(dt, now);
+    shorter = shorter || run.count < system.capacity;
+    wrapped = wrapped || (run.count > 0 && run.first + run.count > system.capacity);
+    const std::vector<unsigned char> live = picture(false, dt);
+    const std::vector<unsigned char> whole = picture(true, dt);
+    system.drawWholeRing = false;
+    EXPECT_TRUE(live == whole) << "frame " << i << ": run of " << run.count << " from " << run.first;
+    if (i == 4) {
+      EXPECT_GT(litPixels(0, 0, 1024, 768), 200) << "the plume is on screen";
+    }
+  }
+  EXPECT_TRUE(shorter);
+  EXPECT_TRUE(wrapped);
+  EXPECT_EQ(system.liveRun(kFrame, now).count, 0u) << "the last frame had nothing alive";
+  glDisable(GL_BLEND);
+}
+
 TEST_F(ParticleDraw, DrawLeavesNoProgramAndNoAttributeEnabled) {
   drawFrame(kFrame);
   now += kFrame;

@@ -205,3 +205,54 @@ TEST(EngineParticles, ReleaseFreesTheArraysOnce) {
 }
 
 }  // namespace
+
+// The run a draw passes to GL: every particle emitted within the longest life (or a
+// frame and a half) before the draw, plus a margin for float times, oldest first, and
+// wrapping round the ring; nothing written before that.
+TEST(EngineParticles, LiveRunHoldsThePointsThatMayStillLive) {
+  Emitter e;
+  const Matrix4 m = engineAt(0, 0, 0);
+  e.system.cursor = 49300;
+  e.settle(m);  // a batch at 9.0, ending just before the ring's end
+  for (double t : {10.00, 10.03, 10.06, 10.09}) ASSERT_EQ(e.frame(m, kFrame, t), 500);
+  const std::uint32_t cursor = static_cast<std::uint32_t>(e.system.cursor);
+  ASSERT_LT(cursor, 2000u) << "the four frames wrapped round the ring";
+
+  struct Case {
+    const char* name;
+    float frameTime;
+    double now;
+    std::uint32_t count;  // the newest particles, ending at the cursor
+  };
+  const Case cases[] = {
+      {"right after the last frame", kFrame, 10.09, 2000},
+      {"the two oldest frames dead", kFrame, 10.20, 1000},
+      {"a slow frame keeps them a frame and a half", 0.2f, 10.20, 2000},
+      {"all dead", kFrame, 20.0, 0},
+  };
+  for (const Case& c : cases) {
+    const EngineParticles::Run run = e.system.liveRun(c.frameTime, c.now);
+    EXPECT_EQ(run.count, c.count) << c.name;
+    if (c.count > 0) {
+      EXPECT_EQ((run.first + run.count - 1) % e.system.capacity, cursor) << c.name;
+    }
+  }
+  e.system.drawWholeRing = true;
+  EXPECT_EQ(e.system.liveRun(kFrame, 20.0).count, e.system.capacity);
+  e.system.drawWholeRing = false;
+
+  // A clock that went back leaves times out of order in the ring: all of it is drawn
+  // until it has been written over once.
+  ASSERT_EQ(e.frame(m, kFrame, 10.01), 500);
+  EXPECT_EQ(e.system.liveRun(kFrame, 10.01).count, e.system.capacity);
+  e.system.cursor = 0;
+  ASSERT_EQ(e.frame(m, 1.0f / 25.0f, 30.0), 1200);
+  EXPECT_EQ(e.system.liveRun(kFrame, 30.0).count, e.system.capacity);
+  int frames = 0;
+  for (; frames < 30 && e.system.liveRun(kFrame, 40.0).count == e.system.capacity; ++frames) {
+    ASSERT_EQ(e.frame(m, 0.1f, 31.0 + frames), 3000);
+  }
+  EXPECT_EQ(frames, 17) << "the ring is in order again once 50 001 particles are written after the step back";
+  ASSERT_EQ(e.frame(m, 0.1f, 50.0), 3000);
+  EXPECT_EQ(e.system.liveRun(kFrame, 50.0).count, 3000u);
+}
