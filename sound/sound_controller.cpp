@@ -4,11 +4,15 @@
 
 #include <AL/alut.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
 #include "foundation/console_log.hpp"
 #include "foundation/gl_al_errors.hpp"
+#include "foundation/host_path.hpp"
 #include "sound/silent_output.hpp"
 #include "sound/wav_loader.hpp"
 
@@ -31,6 +35,15 @@ std::unique_ptr<SoundBuffer> makeBuffer(const std::string& file) {
 void deleteBuffer(std::unique_ptr<SoundBuffer>& sound) {
   if (sound && sound->name != 0) alDeleteBuffers(1, &sound->name);
   sound.reset();
+}
+
+// The file's size and modification time in one number, to see a changed file; 0 when it
+// cannot be read.
+std::int64_t fileStamp(const std::string& file) {
+  struct stat info {};
+  if (stat(hostPath(file).c_str(), &info) != 0) return 0;
+  return static_cast<std::int64_t>(info.st_size) * 1000003 + static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 +
+         info.st_mtim.tv_nsec / 1000000;
 }
 
 void releaseSource(std::unique_ptr<SoundSource>& source) {
@@ -110,12 +123,48 @@ void SoundController::loadEffects() {
   resetEngine();
 }
 
-void SoundController::loadMusic(const std::string& file, float gain) {
-  if (musicLoaded) {
-    releaseSource(musicSource);
+void SoundController::keepMusicBuffer() {
+  if (!musicBuffer) return;
+  if (!musicBuffer->loaded || musicStamp_ == 0) {
     deleteBuffer(musicBuffer);
+    return;
   }
-  musicBuffer = makeBuffer(file);
+  keptTracks.push_back(KeptTrack{musicFile_, musicStamp_, std::move(musicBuffer)});
+  if (keptTracks.size() > KEPT_TRACKS) {
+    deleteBuffer(keptTracks.front().buffer);
+    keptTracks.erase(keptTracks.begin());
+  }
+}
+
+void SoundController::loadMusic(const std::string& file, float gain) {
+  if (musicLoaded) releaseSource(musicSource);
+  const std::int64_t stamp = fileStamp(file);
+  std::unique_ptr<SoundBuffer> reused;
+  if (musicLoaded && musicBuffer && musicBuffer->loaded && musicFile_ == file && musicStamp_ == stamp) {
+    reused = std::move(musicBuffer);
+  } else {
+    // Taken out before the current track joins the kept ones, so that it cannot push it out.
+    const auto kept = std::find_if(keptTracks.begin(), keptTracks.end(),
+                                   [&](const KeptTrack& track) { return track.file == file; });
+    if (kept != keptTracks.end()) {
+      // A file changed since is read again; its old buffer goes.
+      if (kept->stamp == stamp) {
+        reused = std::move(kept->buffer);
+      } else {
+        deleteBuffer(kept->buffer);
+      }
+      keptTracks.erase(kept);
+    }
+    if (musicLoaded) keepMusicBuffer();
+  }
+  musicFile_ = file;
+  musicStamp_ = stamp;
+  if (reused) {
+    musicBuffer = std::move(reused);
+  } else {
+    musicBuffer = makeBuffer(file);
+    ++musicFilesRead;
+  }
   musicSource = std::make_unique<SoundSource>();
   musicSource->gain = 1.0f;
   musicSource->gainFactor = 1.0f;
@@ -158,7 +207,7 @@ void SoundController::releaseMusic() {
   if (!musicLoaded) return;
   if (musicSource) musicSource->stop();
   releaseSource(musicSource);
-  deleteBuffer(musicBuffer);
+  keepMusicBuffer();
   musicLoaded = false;
 }
 
@@ -320,4 +369,6 @@ void SoundController::release() {
     deleteBuffer(musicBuffer);
     musicLoaded = false;
   }
+  for (KeptTrack& track : keptTracks) deleteBuffer(track.buffer);
+  keptTracks.clear();
 }

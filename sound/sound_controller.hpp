@@ -6,6 +6,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/matrix4.hpp"
 #include "sound/sound_source.hpp"
@@ -31,10 +32,24 @@ class SoundController {
   // Listener defaults, every effect buffer and source, then resetEngine().
   void loadEffects();
   // Replaces the music track with this file (game path) at this gain; not started, not looping.
+  // A track played before and unchanged on disk comes back from the kept tracks.
   void loadMusic(const std::string& file, float gain);
   void playMusic();
   void pauseMusic();
+  // Stops the track; its buffer joins the kept tracks.
   void releaseMusic();
+
+  // Music tracks take a hundred milliseconds and more to read and hand to OpenAL: the
+  // last two stopped ones stay loaded (the menu's and a race's), so a race after a race
+  // of the same level and the menu after a race start at once. Oldest first.
+  struct KeptTrack {
+    std::string file;               // game path
+    std::int64_t stamp = 0;         // size and modification time of the file when loaded
+    std::unique_ptr<SoundBuffer> buffer;
+  };
+  static constexpr std::size_t KEPT_TRACKS = 2;
+  std::vector<KeptTrack> keptTracks;
+  std::size_t musicFilesRead = 0;  // tracks read from their files so far
 
   // Stops the engine sounds and returns to ENGINE_STOPPED.
   void resetEngine();
@@ -96,4 +111,7 @@ class SoundController {
 
  private:
   bool enginePaused_ = false;  // between pauseEngine() and resumeEngine()
+  std::string musicFile_;      // the game path of musicBuffer
+  std::int64_t musicStamp_ = 0;
+  void keepMusicBuffer();
 };

@@ -340,10 +340,13 @@ TEST_F(SoundControllerTest, LoadingMusicTwiceReplacesTheFirstTrack) {
   EXPECT_EQ(sourceInt(*sound.musicSource, AL_SOURCE_STATE), AL_PLAYING);
 
   sound.loadMusic("data\\audio\\music_b.wav", 0.8f);
-  // OpenAL Soft hands a freed name out again at once: the first track is gone
-  // when its names are dead or taken by the new track, which starts afresh.
+  // OpenAL Soft hands a freed name out again at once: the first track's source is gone
+  // when its name is dead or taken by the new track, which starts afresh. Its buffer is
+  // kept for a later return.
   EXPECT_TRUE(!alIsSource(firstSource) || sound.musicSource->source == firstSource);
-  EXPECT_TRUE(!alIsBuffer(firstBuffer) || sound.musicBuffer->name == firstBuffer);
+  ASSERT_EQ(sound.keptTracks.size(), 1u);
+  EXPECT_EQ(sound.keptTracks.front().buffer->name, firstBuffer);
+  EXPECT_NE(sound.musicBuffer->name, firstBuffer);
   EXPECT_TRUE(alIsSource(sound.musicSource->source));
   EXPECT_EQ(sourceInt(*sound.musicSource, AL_SOURCE_STATE), AL_INITIAL);
   ALint size = 0;
@@ -365,11 +368,60 @@ TEST_F(SoundControllerTest, LoadingMusicTwiceReplacesTheFirstTrack) {
   sound.releaseMusic();
   EXPECT_FALSE(sound.musicLoaded);
   EXPECT_FALSE(alIsSource(secondSource));
-  EXPECT_FALSE(alIsBuffer(secondBuffer));
+  ASSERT_EQ(sound.keptTracks.size(), 2u);
+  EXPECT_EQ(sound.keptTracks.back().buffer->name, secondBuffer);
   // Without a track, play and pause have nothing to act on.
   sound.playMusic();
   sound.pauseMusic();
   sound.releaseMusic();
+  EXPECT_EQ(alGetError(), AL_NO_ERROR);
+}
+
+// A track comes back from the kept ones without being read again, unless its file
+// changed; the two most recently stopped stay, an older one is deleted.
+TEST_F(SoundControllerTest, StoppedTracksComeBackUntilTwoNewerOnesOrAChangedFileReplaceThem) {
+  soundtest::writeToneWav("data/audio/music_c.wav", soundtest::kMusicHz, 2.0);
+  soundtest::writeToneWav("data/audio/music_d.wav", soundtest::kMusicHz, 0.5);
+  const std::string path = "data\\audio\\music_";
+  struct Step {
+    char track;       // music_<track>.wav
+    bool read;        // read from its file, not taken from the kept tracks
+    const char* kept; // the kept tracks afterwards, oldest first
+  };
+  const Step steps[] = {
+      {'a', true, ""},   {'b', true, "a"}, {'a', false, "b"}, {'a', false, "b"}, {'c', true, "ba"},
+      {'b', false, "ac"}, {'d', true, "cb"}, {'a', true, "bd"},
+  };
+  std::size_t reads = sound.musicFilesRead;
+  for (const Step& step : steps) {
+    sound.loadMusic(path + step.track + ".wav", 0.5f);
+    EXPECT_TRUE(sound.musicBuffer->loaded) << step.track;
+    EXPECT_EQ(sound.musicFilesRead - reads, step.read ? 1u : 0u) << step.track;
+    reads = sound.musicFilesRead;
+    std::string kept;
+    for (const auto& track : sound.keptTracks) kept += track.file[track.file.size() - 5];  // the letter
+    EXPECT_EQ(kept, step.kept) << "after " << step.track;
+  }
+  // A released track is kept too, and one pushed out is deleted.
+  const ALuint a = sound.musicBuffer->name;
+  sound.releaseMusic();
+  ASSERT_EQ(sound.keptTracks.size(), 2u);
+  EXPECT_EQ(sound.keptTracks.back().buffer->name, a);
+  std::vector<ALuint> live;
+  for (const auto& track : sound.keptTracks) live.push_back(track.buffer->name);
+  sound.loadMusic(path + "c.wav", 0.5f);
+  sound.releaseMusic();  // kept: a, c; d's buffer deleted
+  EXPECT_FALSE(alIsBuffer(live.front()));
+
+  // A file written anew since it was loaded is read again.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  soundtest::writeToneWav("data/audio/music_c.wav", soundtest::kMusicHz, 3.0);
+  sound.loadMusic(path + "c.wav", 0.5f);
+  EXPECT_EQ(sound.musicFilesRead - reads, 2u) << "c after its release and again now";
+  ALint size = 0;
+  alGetBufferi(sound.musicBuffer->name, AL_SIZE, &size);
+  EXPECT_EQ(size, 3 * 22050 * 2);
+  EXPECT_EQ(sound.keptTracks.size(), 1u);
   EXPECT_EQ(alGetError(), AL_NO_ERROR);
 }
 
@@ -425,6 +477,10 @@ TEST_F(SoundControllerTest, MenuSoundsSwapTheBufferOfTheMenuSource) {
 }
 
 TEST_F(SoundControllerTest, ReleaseDeletesEverySourceAndBuffer) {
+  sound.loadMusic("data\\audio\\music_b.wav", 0.3f);
+  sound.releaseMusic();
+  ASSERT_EQ(sound.keptTracks.size(), 1u);
+  const ALuint kept = sound.keptTracks.front().buffer->name;
   sound.loadMusic("data\\audio\\music_a.wav", 0.3f);
   sound.startEngine();
   sound.playMenuClick();
@@ -439,9 +495,12 @@ TEST_F(SoundControllerTest, ReleaseDeletesEverySourceAndBuffer) {
     buffers.push_back((*buffer)->name);
   }
 
+  buffers.push_back(kept);
+
   sound.release();
   EXPECT_FALSE(sound.effectsLoaded);
   EXPECT_FALSE(sound.musicLoaded);
+  EXPECT_TRUE(sound.keptTracks.empty());
   for (ALuint source : sources) EXPECT_FALSE(alIsSource(source)) << source;
   for (ALuint buffer : buffers) EXPECT_FALSE(alIsBuffer(buffer)) << buffer;
   EXPECT_EQ(alGetError(), AL_NO_ERROR);
