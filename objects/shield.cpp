@@ -67,13 +67,17 @@ void Shield::shellPass(const Matrix4& camera, const Matrix4& projection, const L
   const HitUniforms u = hitUniforms(frame.now);
   updateCollapse(frame.now);
   // Without a live hit the contact loop adds nothing, and a program without it does the same.
-  const GLuint drawing = u.firstLive == HIT_COUNT && quietProgram != 0 ? quietProgram : program;
-  model->setLitProgram(drawing);
+  const bool quiet = u.firstLive == HIT_COUNT && quietProgram != 0;
+  const GLuint drawing = quiet ? quietProgram : program;
+  if (model->mainProgram != drawing) model->setLitProgram(drawing);
   glUseProgram(drawing);
-  glUniform3fv(glGetUniformLocation(drawing, "collisionPoints"), HIT_COUNT, u.points.data());
-  glUniform1fv(glGetUniformLocation(drawing, "collisionIntense"), HIT_COUNT, u.intensities.data());
   glUniform1i(glGetUniformLocation(drawing, "depthMask"), 0);
-  glUniform1i(glGetUniformLocation(drawing, "firstHit"), u.firstLive);
+  // The program without the loop has no contacts to receive.
+  if (!quiet) {
+    glUniform3fv(glGetUniformLocation(drawing, "collisionPoints"), HIT_COUNT, u.points.data());
+    glUniform1fv(glGetUniformLocation(drawing, "collisionIntense"), HIT_COUNT, u.intensities.data());
+    glUniform1i(glGetUniformLocation(drawing, "firstHit"), u.firstLive);
+  }
   model->drawLit(camera, projection, lights);
   glUseProgram(0);
 }

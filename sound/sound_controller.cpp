@@ -37,13 +37,11 @@ void deleteBuffer(std::unique_ptr<SoundBuffer>& sound) {
   sound.reset();
 }
 
-// The file's size and modification time in one number, to see a changed file; 0 when it
-// cannot be read.
-std::int64_t fileStamp(const std::string& file) {
+SoundController::FileStamp fileStamp(const std::string& file) {
   struct stat info {};
-  if (stat(hostPath(file).c_str(), &info) != 0) return 0;
-  return static_cast<std::int64_t>(info.st_size) * 1000003 + static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 +
-         info.st_mtim.tv_nsec / 1000000;
+  if (stat(hostPath(file).c_str(), &info) != 0) return {};
+  return {static_cast<std::int64_t>(info.st_size),
+          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
 void releaseSource(std::unique_ptr<SoundSource>& source) {
@@ -125,7 +123,7 @@ void SoundController::loadEffects() {
 
 void SoundController::keepMusicBuffer() {
   if (!musicBuffer) return;
-  if (!musicBuffer->loaded || musicStamp_ == 0) {
+  if (!musicBuffer->loaded || musicStamp_.size < 0) {
     deleteBuffer(musicBuffer);
     return;
   }
@@ -138,7 +136,7 @@ void SoundController::keepMusicBuffer() {
 
 void SoundController::loadMusic(const std::string& file, float gain) {
   if (musicLoaded) releaseSource(musicSource);
-  const std::int64_t stamp = fileStamp(file);
+  const FileStamp stamp = fileStamp(file);
   std::unique_ptr<SoundBuffer> reused;
   if (musicLoaded && musicBuffer && musicBuffer->loaded && musicFile_ == file && musicStamp_ == stamp) {
     reused = std::move(musicBuffer);

@@ -42,9 +42,15 @@ class SoundController {
   // Music tracks take a hundred milliseconds and more to read and hand to OpenAL: the
   // last two stopped ones stay loaded (the menu's and a race's), so a race after a race
   // of the same level and the menu after a race start at once. Oldest first.
+  // The file's size and modification time when it was read, to see it changed since.
+  struct FileStamp {
+    std::int64_t size = -1;  // -1: the file could not be read
+    std::int64_t modified = 0;  // nanoseconds
+    bool operator==(const FileStamp& other) const { return size == other.size && modified == other.modified; }
+  };
   struct KeptTrack {
-    std::string file;               // game path
-    std::int64_t stamp = 0;         // size and modification time of the file when loaded
+    std::string file;  // game path
+    FileStamp stamp;
     std::unique_ptr<SoundBuffer> buffer;
   };
   static constexpr std::size_t KEPT_TRACKS = 2;
@@ -112,6 +118,6 @@ class SoundController {
  private:
   bool enginePaused_ = false;  // between pauseEngine() and resumeEngine()
   std::string musicFile_;      // the game path of musicBuffer
-  std::int64_t musicStamp_ = 0;
+  FileStamp musicStamp_;
   void keepMusicBuffer();
 };
