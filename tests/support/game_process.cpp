@@ -231,7 +231,9 @@ int GameProcess::waitExit(double seconds) {
 
 bool GameProcess::screenshot(const std::string& pngPath) {
   std::remove(pngPath.c_str());
-  runCommand("import -window root '" + pngPath + "' 2>/dev/null");
+  // Fastest zlib level: the default level spent most of a second of CPU per shot on
+  // compressing, time taken from the game under test and from the polling.
+  runCommand("import -window root -quality 10 '" + pngPath + "' 2>/dev/null");
   std::ifstream in(pngPath);
   return in.good();
 }
