@@ -63,8 +63,13 @@ TEST(BenchmarkEndToEnd, FliesTheNamedLevelAndPrintsItsFrameTimes) {
   EXPECT_GT(median, 0.0) << out;
   EXPECT_LE(median, p95);
   EXPECT_LE(p95, p99);
-  // The frames span the racing time: their rate, and a median no longer than it all.
-  EXPECT_NEAR(perSecond, frames / seconds, 0.06 + 0.01 * perSecond) << out;
+  // The frames span the racing time: their rate, and a median no longer than it all. Both
+  // figures are printed to a tenth: the rate lies within the bounds that the seconds'
+  // rounding leaves (a short run of 3.0 s may have lasted 2.95 s, 1.7 % faster), plus
+  // its own rounding.
+  ASSERT_GT(seconds, 0.05) << out;
+  EXPECT_GE(perSecond, frames / (seconds + 0.05) - 0.0501) << out;
+  EXPECT_LE(perSecond, frames / (seconds - 0.05) + 0.0501) << out;
   EXPECT_LE(median, 1000.0 * seconds);
 
   EXPECT_EQ(testsupport::readFile(dir + "/data/gamedata/gamedata.txt"), kGameData) << "nothing is filed";
