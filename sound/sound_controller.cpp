@@ -128,33 +128,35 @@ void SoundController::keepMusicBuffer() {
     return;
   }
   keptTracks.push_back(KeptTrack{musicFile_, musicStamp_, std::move(musicBuffer)});
-  if (keptTracks.size() > KEPT_TRACKS) {
+}
+
+void SoundController::dropOldestKeptTracks() {
+  while (keptTracks.size() > KEPT_TRACKS) {
     deleteBuffer(keptTracks.front().buffer);
     keptTracks.erase(keptTracks.begin());
   }
 }
 
 void SoundController::loadMusic(const std::string& file, float gain) {
-  if (musicLoaded) releaseSource(musicSource);
+  if (musicLoaded) {
+    releaseSource(musicSource);
+    keepMusicBuffer();
+  }
+  // The wanted track is taken out before the oldest are dropped, so that the current
+  // one joining them cannot push it out; a file changed since is read again.
   const FileStamp stamp = fileStamp(file);
   std::unique_ptr<SoundBuffer> reused;
-  if (musicLoaded && musicBuffer && musicBuffer->loaded && musicFile_ == file && musicStamp_ == stamp) {
-    reused = std::move(musicBuffer);
-  } else {
-    // Taken out before the current track joins the kept ones, so that it cannot push it out.
-    const auto kept = std::find_if(keptTracks.begin(), keptTracks.end(),
-                                   [&](const KeptTrack& track) { return track.file == file; });
-    if (kept != keptTracks.end()) {
-      // A file changed since is read again; its old buffer goes.
-      if (kept->stamp == stamp) {
-        reused = std::move(kept->buffer);
-      } else {
-        deleteBuffer(kept->buffer);
-      }
-      keptTracks.erase(kept);
+  const auto kept = std::find_if(keptTracks.begin(), keptTracks.end(),
+                                 [&](const KeptTrack& track) { return track.file == file; });
+  if (kept != keptTracks.end()) {
+    if (kept->stamp == stamp) {
+      reused = std::move(kept->buffer);
+    } else {
+      deleteBuffer(kept->buffer);
     }
-    if (musicLoaded) keepMusicBuffer();
+    keptTracks.erase(kept);
   }
+  dropOldestKeptTracks();
   musicFile_ = file;
   musicStamp_ = stamp;
   if (reused) {
@@ -206,6 +208,7 @@ void SoundController::releaseMusic() {
   if (musicSource) musicSource->stop();
   releaseSource(musicSource);
   keepMusicBuffer();
+  dropOldestKeptTracks();
   musicLoaded = false;
 }
 

@@ -119,5 +119,8 @@ class SoundController {
   bool enginePaused_ = false;  // between pauseEngine() and resumeEngine()
   std::string musicFile_;      // the game path of musicBuffer
   FileStamp musicStamp_;
+  // The current track joins the kept ones (a buffer that failed to load is deleted).
   void keepMusicBuffer();
+  // Deletes the oldest kept tracks beyond KEPT_TRACKS.
+  void dropOldestKeptTracks();
 };

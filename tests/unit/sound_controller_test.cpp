@@ -422,6 +422,18 @@ TEST_F(SoundControllerTest, StoppedTracksComeBackUntilTwoNewerOnesOrAChangedFile
   alGetBufferi(sound.musicBuffer->name, AL_SIZE, &size);
   EXPECT_EQ(size, 3 * 22050 * 2);
   EXPECT_EQ(sound.keptTracks.size(), 1u);
+
+  // The playing track's file written anew and loaded again: read again, and its stale
+  // buffer takes no place among the kept ones, so the fresh one comes back later.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  soundtest::writeToneWav("data/audio/music_c.wav", soundtest::kMusicHz, 1.0);
+  reads = sound.musicFilesRead;
+  sound.loadMusic(path + "c.wav", 0.5f);
+  sound.loadMusic(path + "d.wav", 0.5f);
+  sound.loadMusic(path + "c.wav", 0.5f);
+  EXPECT_EQ(sound.musicFilesRead - reads, 2u) << "c anew and d, then c from the kept tracks";
+  alGetBufferi(sound.musicBuffer->name, AL_SIZE, &size);
+  EXPECT_EQ(size, 1 * 22050 * 2);
   EXPECT_EQ(alGetError(), AL_NO_ERROR);
 }
 
