@@ -145,6 +145,7 @@ int runBenchmark(const std::string& levelName) {
   // is not written.
   debugSwitches.motionBlurOff = false;
   debugSwitches.hdrOff = false;
+  debugSwitches.renderScale = 100;
   logLine("Benchmark: \"", entry.name, "\" (", entry.path, "), 1024x768, all effects on, ",
           reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 

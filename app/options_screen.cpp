@@ -29,6 +29,32 @@ void changeVolume(const char* key, int pressed) {
   app.settings.setInt(key, value);
 }
 
+// The render scale's steps; a value written by hand between them is kept until changed.
+const int SCALE_CHOICES[] = {50, 75, 100};
+
+int renderScale() { return app.settings.getInt(setting::RENDER_SCALE, 100, 50, 100); }
+
+// As a volume: Left lowers and Right raises to the next step, Enter past 100 % starts
+// again at the smallest.
+void changeRenderScale(int pressed) {
+  const int value = renderScale();
+  int changed = value;
+  if (pressed == keys::LEFT) {
+    for (int choice : SCALE_CHOICES) {
+      if (choice < value) changed = choice;
+    }
+  } else {
+    changed = pressed == keys::ENTER ? SCALE_CHOICES[0] : value;
+    for (int choice : SCALE_CHOICES) {
+      if (choice > value) {
+        changed = choice;
+        break;
+      }
+    }
+  }
+  app.settings.setInt(setting::RENDER_SCALE, changed);
+}
+
 void toggle(const char* key, bool fallback) { app.settings.setBool(key, !app.settings.getBool(key, fallback)); }
 
 // The ghost row steps through off, time attack only, and every race.
@@ -103,6 +129,7 @@ void applySettings() {
   }
   debugSwitches.motionBlurOff = !app.settings.getBool(setting::MOTION_BLUR, true);
   debugSwitches.hdrOff = !app.settings.getBool(setting::HDR, true);
+  debugSwitches.renderScale = renderScale();
   const bool frameRate = app.settings.getBool(setting::FRAME_RATE, true);
   if (frameRate != debugSwitches.showFrameRate) flow.frameCount = 0;
   debugSwitches.showFrameRate = frameRate;
@@ -127,6 +154,7 @@ void refreshOptionScreens() {
     menu.setValue("screen", app.settings.getBool(setting::FULLSCREEN, false) ? "Full screen" : "Window");
     menu.setValue("blur", onOff(app.settings.getBool(setting::MOTION_BLUR, true)));
     menu.setValue("hdr", onOff(app.settings.getBool(setting::HDR, true)));
+    menu.setValue("scale", std::to_string(renderScale()) + " %");
     menu.setValue("framerate", onOff(app.settings.getBool(setting::FRAME_RATE, true)));
     menu.setValue("ghost", GHOST_CHOICES[ghostChoice()]);
   }
@@ -167,6 +195,7 @@ void optionsKey(int key) {
   if (id == "screen") toggle(setting::FULLSCREEN, false);
   if (id == "blur") toggle(setting::MOTION_BLUR, true);
   if (id == "hdr") toggle(setting::HDR, true);
+  if (id == "scale") changeRenderScale(key);
   if (id == "framerate") toggle(setting::FRAME_RATE, true);
   if (id == "ghost") changeGhost(key);
   applySettings();

@@ -4,11 +4,14 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+
 #include "app/app_objects.hpp"
 #include "app/flow_state.hpp"
 #include "app/ghost_ship.hpp"
 #include "app/options_screen.hpp"
 #include "app/race_pilot.hpp"
+#include "foundation/debug_switches.hpp"
 #include "objects/engine_particles.hpp"
 #include "objects/live_box.hpp"
 #include "objects/model_disposal.hpp"
@@ -18,6 +21,7 @@
 #include "render/hdr_controller.hpp"
 #include "render/motion_blur.hpp"
 #include "render/pass_timer.hpp"
+#include "render/screen_target.hpp"
 #include "render/shader_library.hpp"
 #include "render/view_frustum.hpp"
 #include "sound/sound_controller.hpp"
@@ -74,12 +78,17 @@ Race::Race(const std::string& levelPath, SoundController& sound) : sound_(sound)
   PassTimer::mark("setup: post buffers");
   viewFrustum.reset(new ViewFrustum());
   viewFrustum->setShape(65.0f, 1.3333334f, 2.0f, 200.0f);
+  // Every full-size buffer of the picture's route at the size the race is drawn at.
+  const int scale = std::clamp(debugSwitches.renderScale, 50, 100);
+  const int width = scaledSize(1024, scale);
+  const int height = scaledSize(768, scale);
+  if (scale < 100) screen = std::make_unique<ScreenTarget>(width, height);
   hdr.reset(new HDRcontroller());
-  hdr->init();
+  hdr->init(width, height);
   glow.reset(new GlowFilter());
   glow->init();
   motionBlur.reset(new MotionBlur());
-  motionBlur->init(1024, 768, ShaderLibrary::programName(ShaderSlot::FbCopy));
+  motionBlur->init(width, height, ShaderLibrary::programName(ShaderSlot::FbCopy));
   motionBlur->program = ShaderLibrary::programName(ShaderSlot::MotionBlur);
 
   PassTimer::mark("setup: level file");
@@ -241,6 +250,7 @@ Race::~Race() {
   hdr.reset();
   glow.reset();
   motionBlur.reset();
+  screen.reset();
   skybox.reset();
   ship.reset();
   tunnelDrawables.clear();

@@ -22,6 +22,7 @@ class Level;
 class Model;
 class MotionBlur;
 class RacePilot;
+class ScreenTarget;
 class Raumschiff;
 class Shield;
 class SoundController;
@@ -79,6 +80,8 @@ class Race {
   RacePart<HDRcontroller> hdr;
   RacePart<GlowFilter> glow;
   RacePart<MotionBlur> motionBlur;
+  // The picture's size when the race is drawn smaller than the window; null at full size.
+  std::unique_ptr<ScreenTarget> screen;
   RacePart<Level> level;
   RacePart<Raumschiff> ship;
   RacePart<Model> skybox;

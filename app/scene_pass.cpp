@@ -27,6 +27,7 @@
 #include "render/hdr_controller.hpp"
 #include "render/motion_blur.hpp"
 #include "render/pass_timer.hpp"
+#include "render/screen_target.hpp"
 #include "render/shader_library.hpp"
 #include "render/view_frustum.hpp"
 #include "track/level.hpp"
@@ -119,7 +120,7 @@ std::vector<StreamTunnel*> tunnelsOnScreen(const Race& race, const std::vector<S
 // reads it: into the HDR target for the tone map, or into the back buffer (buffer null).
 struct SceneTarget {
   MotionBlur* blur = nullptr;         // set when the scene is the motion blur's target
-  OsFrameBufferDT* buffer = nullptr;  // the buffer drawn into; null: the back buffer
+  OsFrameBufferDT* buffer = nullptr;  // the buffer drawn into; null: the window (or its stand-in)
 
   // Every output the target keeps (the blur control too, for the motion blur), then clear.
   void begin() const {
@@ -128,8 +129,7 @@ struct SceneTarget {
     } else if (buffer) {
       buffer->bind();
     } else {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      glDrawBuffer(GL_BACK);
+      bindScreen();
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
@@ -156,9 +156,7 @@ void tunnelDepthPass(Race& race, const std::vector<StreamTunnel*>& tunnels) {
   race.motionBlur->unbind();
 }
 
-}  // namespace
-
-void scenePass(Race& race, PictureRoute route) {
+void drawScene(Race& race, PictureRoute route) {
   Raumschiff& ship = *race.ship;
   Level& level = *race.level;
   MotionBlur& blur = *race.motionBlur;
@@ -268,6 +266,21 @@ void scenePass(Race& race, PictureRoute route) {
   char text[40];
   std::snprintf(text, sizeof text, "ViewFrustrumCulling %3u / %3u", count.total - count.culled, count.total);
   pushMessage(text, platform::getTime(), 0.0);
+}
+
+}  // namespace
+
+void scenePass(Race& race, PictureRoute route) {
+  // A race drawn smaller than the window: every pass draws as at full size, into the
+  // smaller buffer, and only the finished picture is enlarged.
+  ScreenTarget* const screen = race.screen.get();
+  frame.renderScale = screen ? static_cast<float>(screen->width) / 1024.0f : 1.0f;
+  if (screen) screen->begin();
+  drawScene(race, route);
+  if (screen) {
+    PassTimer::mark("enlarge");
+    screen->present(1024, 768);
+  }
 }
 
 void physicsDebugDraw() {

@@ -9,7 +9,8 @@
 // The first route's race is then restarted ten times in a row (the restart key's work
 // and the first countdown frame), set against the race setup.
 // Usage: frame_time_bench [--frames N] [--warmup N] [--breakdown N] [--route INDEX] [--level INDEX]
-//                         [--picture PREFIX] [--log]
+//                         [--scale PERCENT] [--picture PREFIX] [--log]
+// --scale draws the races at that share of the window's size (the Options screen's render scale).
 // --picture saves each route's last timed frame as PREFIX-<route number>.png.
 #include <GL/glew.h>
 
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
   const int warmup = argument(argc, argv, "--warmup", 30);
   const int breakdownFrames = argument(argc, argv, "--breakdown", 30);
   const int onlyRoute = argument(argc, argv, "--route", -1);
+  const int scale = std::clamp(argument(argc, argv, "--scale", 100), 50, 100);
   std::FILE* out = bench::prepareRun(flag(argc, argv, "--log"));
   platform::TestBackend& clock = bench::startGame();
 
@@ -144,8 +146,10 @@ int main(int argc, char** argv) {
   }
   const std::string which =
       longest ? ", the longest level (" + std::to_string(static_cast<int>(courseLength)) + " units of course)" : "";
-  std::fprintf(out, "Frame time: %d frames per route (after %d warm-up frames) on \"%s\"%s, 1024x768, %s\n", frames,
-               warmup, levelName.c_str(), which.c_str(),
+  debugSwitches.renderScale = scale;
+  const std::string drawn = scale < 100 ? " drawn at " + std::to_string(scale) + " %" : "";
+  std::fprintf(out, "Frame time: %d frames per route (after %d warm-up frames) on \"%s\"%s, 1024x768%s, %s\n",
+               frames, warmup, levelName.c_str(), which.c_str(), drawn.c_str(),
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
   std::vector<double> setupMs;

@@ -15,6 +15,8 @@ struct DebugSwitches {
   bool motionBlurOff = false;    // F10
   bool hdrOff = false;           // F11: glow and tone mapping off
   bool splineLines = false;      // Ctrl+Alt+F5
+  // Percent of the window's size a race frame is drawn at (50 - 100), from the next race.
+  int renderScale = 100;
 };
 
 extern DebugSwitches debugSwitches;

@@ -19,6 +19,9 @@ struct FrameContext {
   Matrix4 lastViewProjection;     // previous frame's, for motion blur
   Matrix4 viewProjectionInverse;  // this frame's, for motion blur
   double frameDelta = 0.0;        // seconds between the last two race frames
+  // The size a race frame is drawn at over the window's (1 at full size): sizes given
+  // in pixels (the exhaust's points) shrink with it, so that the picture keeps its look.
+  float renderScale = 1.0f;
   // The clock as the frame driver read it at the start of this pass: the one time of
   // the frame that its animations (shield, exhaust, engine sound) all run on.
   double now = 0.0;

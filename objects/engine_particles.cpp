@@ -168,6 +168,7 @@ void EngineParticles::drawRing(float frameTime, double now) {
   glUniform1f(glGetUniformLocation(program, "curTime"), static_cast<float>(now));
   glUniform1f(glGetUniformLocation(program, "frameTime"), frameTime);
   glUniform1f(glGetUniformLocation(program, "maxStartRadius"), maxStartRadius);
+  glUniform1f(glGetUniformLocation(program, "pointScale"), frame.renderScale);
 
   struct Attribute {
     const char* name;

@@ -134,8 +134,18 @@ void OsFrameBuffer::bind() {
 
 void OsFrameBuffer::unbind() {
   glPopAttrib();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDrawBuffer(GL_BACK);
+  bindScreen();
+}
+
+namespace {
+GLuint screenFrameBuffer = 0;
+}  // namespace
+
+void setScreenFrameBuffer(GLuint frameBuffer) { screenFrameBuffer = frameBuffer; }
+
+void bindScreen() {
+  glBindFramebuffer(GL_FRAMEBUFFER, screenFrameBuffer);
+  glDrawBuffer(screenFrameBuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);
 }
 
 void OsFrameBuffer::markChanged() {

@@ -26,7 +26,7 @@ class OsFrameBuffer {
   void release();
   // Draws into colour attachment 0 with the viewport set to the buffer; pushes the viewport.
   void bind();
-  // Pops the viewport and returns to the back buffer. Always paired with bind().
+  // Pops the viewport and returns to the window (see bindScreen). Always paired with bind().
   void unbind();
 
   // Binds the colour texture on the active unit for a post-processing pass that draws a
@@ -60,6 +60,12 @@ class OsFrameBuffer {
 // Clears `stale` when it regenerates.
 void prepareSourceTexture(GLuint texture, int sourceWidth, int sourceHeight, int targetWidth,
                           int targetHeight, bool& stale);
+// The frame buffer that stands for the window (0, the back buffer, unless a race frame is
+// drawn smaller than the window: see ScreenTarget). unbind() returns to it.
+void setScreenFrameBuffer(GLuint frameBuffer);
+// Binds the window's stand-in for drawing: the back buffer, or colour attachment 0 of the
+// frame buffer set above.
+void bindScreen();
 // The size of the current viewport.
 void currentViewportSize(int& width, int& height);
 

@@ -14,8 +14,8 @@ void setFlag(GLuint program, const char* name, int value) {
 
 }  // namespace
 
-void HDRcontroller::init() {
-  OsFrameBufferDT::init(1024, 768, ShaderLibrary::program(ShaderSlot::FbCopy)->program);
+void HDRcontroller::init(int width, int height) {
+  OsFrameBufferDT::init(width, height, ShaderLibrary::program(ShaderSlot::FbCopy)->program);
   currentLuminance.width = 1;
   currentLuminance.height = 1;
   currentLuminance.create();

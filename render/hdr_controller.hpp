@@ -24,8 +24,9 @@ class HDRcontroller : public OsFrameBufferDT {
   OsFrameBufferDRB currentLuminance;
   OsFrameBufferDRB adaptedLuminance[2];
 
-  // The 1024 x 768 HDR target and the three 1 x 1 luminance buffers.
-  void init();
+  // The HDR target (the window's 1024 x 768, or the size a smaller race frame is drawn at)
+  // and the three 1 x 1 luminance buffers.
+  void init(int width = 1024, int height = 768);
   // The luminance buffers, then the controller's own buffer.
   void release();
   // Adapts the luminance by frameTime seconds, then draws the tone-mapped HDR colour plus

@@ -24,7 +24,10 @@ void main() {
   if (copyColor == 1) {
     vec2 size = vec2(textureSize(colorTexture, 0));
     float texelsPerPixel = max(length(dFdx(uv) * size), length(dFdy(uv) * size));
-    int level = int(floor(log2(max(texelsPerPixel, 1.0)) + 0.5));
+    // Never past the last level (1 texel wide): a side that is no power of two rounds
+    // up to a level the chain does not have, and that reads as black.
+    int lastLevel = int(floor(log2(max(size.x, size.y))));
+    int level = min(int(floor(log2(max(texelsPerPixel, 1.0)) + 0.5)), lastLevel);
     colour = texelFetch(colorTexture, ivec2(uv * vec2(textureSize(colorTexture, level))), level);
     if (copyColorByAlpha == 1) colour.rgb *= colour.a;
   }

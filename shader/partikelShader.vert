@@ -23,6 +23,9 @@ uniform mat4 persp;
 uniform float curTime;
 uniform float frameTime;
 uniform float maxStartRadius;
+// The race frame's size over the window's: a point keeps its size on the screen when the
+// frame is drawn smaller and enlarged.
+uniform float pointScale;
 
 out vec3 heat;
 out float life;
@@ -62,6 +65,6 @@ void main() {
   life = t;
   // Wide and soft when young, smaller as it cools; at least two pixels, so that the
   // round falloff always has room.
-  gl_PointSize = mix(16.0, 6.0, t);
+  gl_PointSize = mix(16.0, 6.0, t) * pointScale;
   gl_Position = persp * camera * vec4(position, 1.0);
 }

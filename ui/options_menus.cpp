@@ -10,12 +10,12 @@ struct OptionRow {
 
 const OptionRow OPTION_ROWS[] = {
     {"music", "Music volume"}, {"effects", "Effects volume"}, {"screen", "Screen"},
-    {"blur", "Motion blur"},   {"hdr", "HDR"},                {"framerate", "Frame rate"},
-    {"ghost", "Ghost"},        {"controls", "Controls"},
+    {"blur", "Motion blur"},   {"hdr", "HDR"},                {"scale", "Render scale"},
+    {"framerate", "Frame rate"}, {"ghost", "Ghost"},          {"controls", "Controls"},
 };
 
 constexpr float OPTION_TOP = 478.0f;
-constexpr float OPTION_STEP = 50.0f;
+constexpr float OPTION_STEP = 42.0f;
 constexpr float CONTROL_TOP = 482.0f;
 constexpr float CONTROL_STEP = 42.0f;
 

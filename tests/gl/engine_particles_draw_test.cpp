@@ -49,7 +49,10 @@ class ParticleDraw : public testing::Test {
     system.speedScale = 35.0f;
     system.init(Vector4{0.0f, 0.0f, 0.25f, 1.0f}, 30000.0f, 500000.0f, 0.06f, 0.1f, 0.05f, 1.0f);
   }
-  void TearDown() override { system.release(); }
+  void TearDown() override {
+    system.release();
+    frame.renderScale = 1.0f;
+  }
 
   // The engine at world (-2, 1, 0) with its exhaust axis (local Z) pointing to world -X:
   // on screen the engine is left of and above the centre, the trail runs further left.
@@ -129,6 +132,35 @@ TEST_F(ParticleDraw, AddedUpTheExhaustOfAFlyingEngineIsOnePlume) {
     }
   }
   EXPECT_LT(step / level, 0.1) << "speckled: separate dots instead of a glow";
+}
+
+// A race frame drawn at half the window's size and enlarged: the points shrink with it, so
+// that the plume covers the same share of the screen (a quarter of the pixels of the
+// full-size frame) instead of growing twice as wide.
+TEST_F(ParticleDraw, AtHalfTheRenderScaleThePlumeCoversAQuarterOfThePixels) {
+  int lit[2] = {0, 0};
+  for (int half = 0; half < 2; ++half) {
+    const int width = half ? 512 : 1024, height = half ? 384 : 768;
+    system.release();
+    system.init(Vector4{0.0f, 0.0f, 0.25f, 1.0f}, 30000.0f, 500000.0f, 0.06f, 0.1f, 0.05f, 1.0f);
+    std::srand(7);
+    now = 50.0;
+    frame.renderScale = half ? 0.5f : 1.0f;
+    glViewport(0, 0, width, height);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    for (int i = 0; i < 5; ++i) {
+      glClear(GL_COLOR_BUFFER_BIT);
+      system.draw(engine(), kFrame, now);
+      now += kFrame;
+    }
+    glFinish();
+    glDisable(GL_BLEND);
+    lit[half] = litPixels(0, 0, width, height);
+  }
+  glViewport(0, 0, 1024, 768);
+  ASSERT_GT(lit[0], 200) << "a plume behind the engine";
+  EXPECT_NEAR(lit[1], lit[0] / 4, lit[0] / 16) << "full size " << lit[0];
 }
 
 TEST_F(ParticleDraw, ParticlesPastTheirLifeAreHidden) {

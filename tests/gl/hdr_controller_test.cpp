@@ -58,26 +58,37 @@ class HDRcontrollerTest : public ::testing::Test {
 
 TEST_F(HDRcontrollerTest, MeasuresTheAverageSceneColourEvenBehindADepthTest) {
   // Mipmaps "Off" when the race set the buffers up gives their colour textures a
-  // filter without mipmaps; the measurement must still average the current scene.
-  for (int mipmapMode : {0, 2}) {
-    SCOPED_TRACE(mipmapMode);
-    hdr.release();
-    debugSwitches.mipmapMode = mipmapMode;
-    hdr.init();
-    debugSwitches = DebugSwitches();
-    // Left quarter 8, the rest 0: average 2. The HDR target's depth is the far plane, which a
-    // depth-tested copy into the cleared 1 x 1 buffer would reject.
-    hdr.bind();
-    fillRect(0, 0, 1024, 768, grey(0), 1.0f);
-    fillRect(0, 0, 256, 768, grey(8));
-    hdr.unbind();
-    glEnable(GL_DEPTH_TEST);
-    hdr.adaptLuminance(0.0f);
-    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-    glDisable(GL_DEPTH_TEST);
-    EXPECT_NEAR(red(hdr.currentLuminance), 2.0f, 0.02f);
-    // The exposure follows: the adapted value of a fresh race starts from the measurement.
-    EXPECT_NEAR(red(hdr.adaptedLuminance[hdr.luminanceIndex]), 2.0f, 0.03f);
+  // filter without mipmaps; the measurement must still average the current scene. The
+  // smaller sizes are those of a race drawn at 75 and 50 % of the window. Their mipmap
+  // chains halve a side of 3 texels to 1, which the driver may take from the middle
+  // texel: there every fourth column is lit, which every reduction keeps evenly spread.
+  struct Size {
+    int width, height;
+    int litColumns;  // lit columns from the left edge; 1 and a period of 4 for stripes
+    int period;
+  };
+  for (const Size size : {Size{1024, 768, 256, 1024}, Size{768, 576, 1, 4}, Size{512, 384, 1, 4}}) {
+    for (int mipmapMode : {0, 2}) {
+      SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) + ", mipmap mode " +
+                   std::to_string(mipmapMode));
+      hdr.release();
+      debugSwitches.mipmapMode = mipmapMode;
+      hdr.init(size.width, size.height);
+      debugSwitches = DebugSwitches();
+      // A quarter of the picture 8, the rest 0: average 2. The HDR target's depth is the far
+      // plane, which a depth-tested copy into the cleared 1 x 1 buffer would reject.
+      hdr.bind();
+      fillRect(0, 0, size.width, size.height, grey(0), 1.0f);
+      for (int x = 0; x < size.width; x += size.period) fillRect(x, 0, size.litColumns, size.height, grey(8));
+      hdr.unbind();
+      glEnable(GL_DEPTH_TEST);
+      hdr.adaptLuminance(0.0f);
+      EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+      glDisable(GL_DEPTH_TEST);
+      EXPECT_NEAR(red(hdr.currentLuminance), 2.0f, 0.02f);
+      // The exposure follows: the adapted value of a fresh race starts from the measurement.
+      EXPECT_NEAR(red(hdr.adaptedLuminance[hdr.luminanceIndex]), 2.0f, 0.03f);
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/debug_switches.hpp"
 #include "foundation/frame_context.hpp"
 #include "foundation/settings_store.hpp"
+#include "render/screen_target.hpp"
 #include "game_process.hpp"
 #include "platform/key_codes.hpp"
 #include "race_on_test_platform.hpp"
@@ -148,10 +149,29 @@ TEST_F(OptionsScreen, EachChangeActsAtOnceAndIsSaved) {
   for (const GhostStep& g : ghostSteps) {
     SCOPED_TRACE(g.shown);
     press(g.key);
-    EXPECT_EQ(app.optionsMenu->valueControls[6]->text, g.shown);
+    EXPECT_EQ(app.optionsMenu->valueControls[7]->text, g.shown);
     EXPECT_EQ(ghostWanted(false), g.timeAttack);
     EXPECT_EQ(ghostWanted(true), g.championship);
     EXPECT_EQ(saved().getBool(setting::GHOST, !g.timeAttack), g.timeAttack);
+  }
+
+  // The render scale steps between 50, 75 and 100 % as a volume does between its values.
+  struct ScaleStep {
+    int key;
+    int percent;
+  };
+  const ScaleStep scaleSteps[] = {
+      {keys::RIGHT, 100}, {keys::LEFT, 75}, {keys::LEFT, 50}, {keys::LEFT, 50},
+      {keys::ENTER, 75},  {keys::ENTER, 100}, {keys::ENTER, 50}, {keys::RIGHT, 75},
+  };
+  select(*app.optionsMenu, "scale");
+  EXPECT_EQ(app.optionsMenu->valueControls[5]->text, "100 %");
+  for (const ScaleStep& step : scaleSteps) {
+    SCOPED_TRACE(step.percent);
+    press(step.key);
+    EXPECT_EQ(app.optionsMenu->valueControls[5]->text, std::to_string(step.percent) + " %");
+    EXPECT_EQ(debugSwitches.renderScale, step.percent);
+    EXPECT_EQ(saved().getInt(setting::RENDER_SCALE, -1, 0, 100), step.percent);
   }
 
   // The window mode is only saved: it applies at the next start.
@@ -182,6 +202,43 @@ TEST_F(OptionsScreen, SavedSettingsApplyAtTheNextStart) {
   EXPECT_EQ(app.controlsMenu->valueControls[0]->text, "I");
   EXPECT_FALSE(fullscreenAtStart(false));
   EXPECT_TRUE(fullscreenAtStart(true));  // -f
+}
+
+// A render scale written by hand between the steps is kept and drawn at; the next step
+// either way is one of the Options screen's.
+TEST_F(OptionsScreen, TheNextRaceIsDrawnAtTheRenderScale) {
+  SettingsStore earlier(settingsFilePath());
+  earlier.read("render_scale = 60\n");
+  ASSERT_TRUE(earlier.save());
+  loadSettings();
+  applySettings();
+  refreshOptionScreens();
+  EXPECT_EQ(app.optionsMenu->valueControls[5]->text, "60 %");
+  raceOnStraight();
+  ASSERT_TRUE(race->screen);
+  EXPECT_EQ(race->screen->width, 614);
+  EXPECT_EQ(race->screen->height, 461);
+  tearDownRace();
+
+  struct Step {
+    int key;
+    int percent;
+  } steps[] = {{keys::LEFT, 50}, {keys::RIGHT, 75}, {keys::ENTER, 75}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.percent);
+    earlier.setInt(setting::RENDER_SCALE, 60);
+    ASSERT_TRUE(earlier.save());
+    loadSettings();
+    applySettings();
+    flow.gameState = GameState::Options;
+    select(*app.optionsMenu, "scale");
+    press(step.key);
+    EXPECT_EQ(saved().getInt(setting::RENDER_SCALE, -1, 0, 100), step.percent);
+    raceOnStraight();
+    ASSERT_TRUE(race->screen);
+    EXPECT_EQ(race->screen->width, 1024 * step.percent / 100);
+    tearDownRace();
+  }
 }
 
 TEST_F(OptionsScreen, ReboundKeysActInTheNextRaceAndTakenOrDebugKeysAreRefused) {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,80 @@ TEST_F(PictureRoutes, WireframeShowsTheTubesOnEveryRoute) {
     EXPECT_NEAR(shares[true], shares[false], 0.15f * shares[false]);
     if (std::abs(shares[true] - shares[false]) > 0.15f * shares[false]) {
       for (bool motionBlurOff : {false, true}) save(routeName(motionBlurOff, hdrOff), pictures[motionBlurOff]);
+    }
+  }
+}
+
+// A race drawn at 75 or 50 % of the window's size fills the window with the picture the
+// full-size race draws, only softer, on every route. Compared in blocks of 16 x 16 pixels,
+// whose averages the enlargement's blur hardly moves: a pass that is lost or lands in a
+// corner of the window, a frame left uncleared or a wrong exposure changes whole blocks.
+// Without HDR the tube's net lines, one pixel wide at every size, cover a larger share
+// of the window at a smaller size, and nothing blurs them into the sky: blocks full of far
+// net differ more there.
+TEST_F(PictureRoutes, ASmallerRenderScaleDrawsTheSamePictureSofterOnEveryRoute) {
+  struct Route {
+    bool motionBlurOff;
+    bool hdrOff;
+    int largest;            // largest difference of a block's average, in steps of 1/255
+    std::size_t overTwelve;  // most block channels whose averages differ by more than 12
+  };
+  constexpr std::size_t CHANNELS = 3 * 64 * 48;
+  const Route routes[] = {
+      {true, true, 100, CHANNELS / 10},
+      {false, true, 100, CHANNELS / 10},
+      {true, false, 70, CHANNELS / 50},
+      {false, false, 70, CHANNELS / 50},
+  };
+  const int scales[] = {100, 75, 50};
+  std::vector<std::vector<unsigned char>> pictures[3];
+  for (int s = 0; s < 3; ++s) {
+    if (raceExists()) tearDownRace();
+    debugSwitches = DebugSwitches();
+    debugSwitches.renderScale = scales[s];
+    std::srand(1);  // the same exhaust every time
+    flyAsteroidBelt();
+    ASSERT_EQ(race->screen != nullptr, scales[s] < 100);
+    for (const Route& route : routes) {
+      debugSwitches.motionBlurOff = route.motionBlurOff;
+      debugSwitches.hdrOff = route.hdrOff;
+      pictures[s].push_back(redraw({PictureRoute::Direct})[0]);
+    }
+  }
+  constexpr int BLOCK = 16;
+  for (int s = 1; s < 3; ++s) {
+    for (std::size_t r = 0; r < std::size(routes); ++r) {
+      const std::string name =
+          routeName(routes[r].motionBlurOff, routes[r].hdrOff) + " at " + std::to_string(scales[s]) + " %";
+      SCOPED_TRACE(name);
+      const std::vector<unsigned char>& full = pictures[0][r];
+      const std::vector<unsigned char>& smaller = pictures[s][r];
+      int largest = 0;
+      std::size_t overTwelve = 0;
+      for (int by = 0; by < 768 / BLOCK; ++by) {
+        for (int bx = 0; bx < 1024 / BLOCK; ++bx) {
+          for (int c = 0; c < 3; ++c) {
+            int difference = 0;
+            for (int y = by * BLOCK; y < (by + 1) * BLOCK; ++y) {
+              for (int x = bx * BLOCK; x < (bx + 1) * BLOCK; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y * 1024 + x) * 4 + c;
+                difference += full[i] - smaller[i];
+              }
+            }
+            difference = std::abs(difference) / (BLOCK * BLOCK);
+            largest = std::max(largest, difference);
+            overTwelve += difference > 12 ? 1 : 0;
+          }
+        }
+      }
+      std::printf("%s: largest block difference %d, %zu block channels over 12\n", name.c_str(), largest, overTwelve);
+      EXPECT_GT(litShare(smaller), 0.3f);
+      EXPECT_LE(largest, routes[r].largest);
+      EXPECT_LE(overTwelve, routes[r].overTwelve);
+      if (largest > routes[r].largest || overTwelve > routes[r].overTwelve) {
+        save(routeName(routes[r].motionBlurOff, routes[r].hdrOff) + " full size", full);
+        save(name, smaller);
+      }
     }
   }
 }
