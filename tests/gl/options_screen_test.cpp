@@ -86,6 +86,16 @@ class OptionsScreen : public RaceOnTestPlatform {
     race->ship->engineOn = true;
   }
 
+  // The game starts with these settings in its file.
+  static void startWith(const std::string& settingsText) {
+    SettingsStore earlier(settingsFilePath());
+    earlier.read(settingsText);
+    ASSERT_TRUE(earlier.save());
+    loadSettings();
+    applySettings();
+    refreshOptionScreens();
+  }
+
   static SettingsStore saved() {
     SettingsStore store(settingsFilePath());
     store.load();
@@ -186,12 +196,8 @@ TEST_F(OptionsScreen, EachChangeActsAtOnceAndIsSaved) {
 }
 
 TEST_F(OptionsScreen, SavedSettingsApplyAtTheNextStart) {
-  SettingsStore earlier(settingsFilePath());
-  earlier.read("music_volume = 40\neffects_volume = 0\nmotion_blur = off\nhdr = off\nframe_rate = off\nkey_thrust = I\n");
-  ASSERT_TRUE(earlier.save());
-  loadSettings();
-  applySettings();
-  refreshOptionScreens();
+  ASSERT_NO_FATAL_FAILURE(
+      startWith("music_volume = 40\neffects_volume = 0\nmotion_blur = off\nhdr = off\nframe_rate = off\nkey_thrust = I\n"));
   EXPECT_TRUE(debugSwitches.motionBlurOff);
   EXPECT_TRUE(debugSwitches.hdrOff);
   EXPECT_FALSE(debugSwitches.showFrameRate);
@@ -207,12 +213,7 @@ TEST_F(OptionsScreen, SavedSettingsApplyAtTheNextStart) {
 // A render scale written by hand between the steps is kept and drawn at; the next step
 // either way is one of the Options screen's.
 TEST_F(OptionsScreen, TheNextRaceIsDrawnAtTheRenderScale) {
-  SettingsStore earlier(settingsFilePath());
-  earlier.read("render_scale = 60\n");
-  ASSERT_TRUE(earlier.save());
-  loadSettings();
-  applySettings();
-  refreshOptionScreens();
+  ASSERT_NO_FATAL_FAILURE(startWith("render_scale = 60\n"));
   EXPECT_EQ(app.optionsMenu->valueControls[5]->text, "60 %");
   raceOnStraight();
   ASSERT_TRUE(race->screen);
@@ -226,10 +227,7 @@ TEST_F(OptionsScreen, TheNextRaceIsDrawnAtTheRenderScale) {
   } steps[] = {{keys::LEFT, 50}, {keys::RIGHT, 75}, {keys::ENTER, 75}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.percent);
-    earlier.setInt(setting::RENDER_SCALE, 60);
-    ASSERT_TRUE(earlier.save());
-    loadSettings();
-    applySettings();
+    ASSERT_NO_FATAL_FAILURE(startWith("render_scale = 60\n"));
     flow.gameState = GameState::Options;
     select(*app.optionsMenu, "scale");
     press(step.key);
