@@ -5,7 +5,7 @@
 
 #include <GL/glew.h>
 
-// The share of the window's size (in percent, 50 - 100) a race frame is drawn at, in pixels.
+// A side of the window, `windowSize` pixels, at `percent` % of its length, in whole pixels.
 int scaledSize(int windowSize, int percent);
 
 class ScreenTarget {
