@@ -40,12 +40,11 @@ void ScreenTarget::begin() {
 
 void ScreenTarget::present(int windowWidth, int windowHeight) {
   setScreenFrameBuffer(0);
+  bindScreen();
+  // Read from this buffer only for the blit (the read buffer is this buffer's own state).
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glDrawBuffer(GL_BACK);
   glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glReadBuffer(GL_BACK);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glPopAttrib();
 }
