@@ -28,6 +28,17 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// Heap bytes in use once the driver has finished the frames in flight. Blocks the
+// allocator maps on their own count too: whether a texture-sized block is mapped or cut
+// from the heap follows a threshold that the driver's threads move, so counting only the
+// heap swung by 15 MB from run to run.
+std::size_t heapInUse() {
+  glFinish();
+  malloc_trim(0);
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
 // Live GL objects of each kind, found by asking every name up to the highest one the
 // driver has handed out so far.
 struct GlObjects {
@@ -194,17 +205,14 @@ TEST_F(RaceRepeat, TenRacesLeaveNothingBehind) {
     if (i == settledAt) {
       // Every level and every way out seen once: whatever is cached is cached now.
       settled = GlObjects::census();
-      malloc_trim(0);
-      settledHeap = mallinfo2().uordblks;
+      settledHeap = heapInUse();
     }
     if (i == midAt) {
-      malloc_trim(0);
-      midHeap = mallinfo2().uordblks;
+      midHeap = heapInUse();
     }
   }
   const GlObjects after = GlObjects::census();
-  malloc_trim(0);
-  const std::size_t heap = mallinfo2().uordblks;
+  const std::size_t heap = heapInUse();
   const std::string log = testing::internal::GetCapturedStdout();
 
   EXPECT_EQ(after.text(), settled.text());
