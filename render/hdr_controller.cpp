@@ -92,8 +92,8 @@ void HDRcontroller::adaptLuminance(float frameTime) {
 }
 
 void HDRcontroller::toneMap(GLuint glowTexture, float frameTime) {
-  // The measurement's buffers end with the back buffer bound; the picture goes where the caller
-  // had bound it (the back buffer in the scene pass).
+  // The measurement's buffers end with the window (or its stand-in) bound; the picture goes
+  // where the caller had bound it.
   GLint drawFrameBuffer = 0;
   GLint drawBuffer = GL_BACK;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFrameBuffer);

@@ -5,7 +5,6 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
-#include <malloc.h>
 
 #include <array>
 #include <memory>
@@ -87,8 +86,6 @@ void rideIntoTheCourse(Race& race) {
   }
 }
 
-std::size_t heapInUse() { return mallinfo2().uordblks; }
-
 TEST_F(RaceLifetime, TenRestartsPutTheRaceBackAndLeaveNothingBehind) {
   std::unique_ptr<Race> race = straightRace();
   ASSERT_NE(race->ship, nullptr);
@@ -129,9 +126,9 @@ TEST_F(RaceLifetime, TenRestartsPutTheRaceBackAndLeaveNothingBehind) {
     EXPECT_TRUE(race->recorder.samples().empty());
     for (const ShieldHit& hit : race->shield->hits) EXPECT_EQ(hit.time, ShieldHit().time);
     EXPECT_EQ(glObjectCounts(), before);
-    if (round == 0) heapAfterFirst = heapInUse();
+    if (round == 0) heapAfterFirst = testsupport::heapInUse();
   }
-  EXPECT_LT(heapInUse(), heapAfterFirst + 64 * 1024) << "the heap grows from restart to restart";
+  EXPECT_LT(testsupport::heapInUse(), heapAfterFirst + 64 * 1024) << "the heap grows from restart to restart";
 }
 
 }  // namespace

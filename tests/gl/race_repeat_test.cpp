@@ -4,7 +4,6 @@
 // memory behind. In the sanitizer build LeakSanitizer checks the whole run at exit.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -27,17 +26,6 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-
-// Heap bytes in use once the driver has finished the frames in flight. Blocks the
-// allocator maps on their own count too: whether a texture-sized block is mapped or cut
-// from the heap follows a threshold that the driver's threads move, so counting only the
-// heap swung by 15 MB from run to run.
-std::size_t heapInUse() {
-  glFinish();
-  malloc_trim(0);
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
-}
 
 // Live GL objects of each kind, found by asking every name up to the highest one the
 // driver has handed out so far.
@@ -205,14 +193,14 @@ TEST_F(RaceRepeat, TenRacesLeaveNothingBehind) {
     if (i == settledAt) {
       // Every level and every way out seen once: whatever is cached is cached now.
       settled = GlObjects::census();
-      settledHeap = heapInUse();
+      settledHeap = testsupport::heapInUse();
     }
     if (i == midAt) {
-      midHeap = heapInUse();
+      midHeap = testsupport::heapInUse();
     }
   }
   const GlObjects after = GlObjects::census();
-  const std::size_t heap = heapInUse();
+  const std::size_t heap = testsupport::heapInUse();
   const std::string log = testing::internal::GetCapturedStdout();
 
   EXPECT_EQ(after.text(), settled.text());

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <IL/il.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -72,6 +73,13 @@ std::array<int, GL_OBJECT_KINDS> glObjectCounts() {
     count[GL_VERTEX_ARRAYS] += glIsVertexArray(name) ? 1 : 0;
   }
   return count;
+}
+
+std::size_t heapInUse() {
+  glFinish();
+  malloc_trim(0);
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
 }
 
 }  // namespace testsupport

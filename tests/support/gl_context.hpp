@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "platform/test_platform.hpp"
 
@@ -29,5 +30,11 @@ void skipPixelFilling(bool skip);
 enum GlObjectKind { GL_BUFFERS, GL_TEXTURES, GL_PROGRAMS, GL_FRAME_BUFFERS, GL_RENDER_BUFFERS, GL_VERTEX_ARRAYS };
 constexpr int GL_OBJECT_KINDS = 6;
 std::array<int, GL_OBJECT_KINDS> glObjectCounts();
+
+// Heap bytes in use once the driver has finished the frames in flight. Blocks the
+// allocator maps on their own count too: whether a texture-sized block is mapped or cut
+// from the heap follows a threshold that the driver's threads move, so counting only the
+// heap swung by 15 MB from run to run.
+std::size_t heapInUse();
 
 }  // namespace testsupport
