@@ -1,10 +1,10 @@
 // The game killed in the middle of a race and in the middle of the save at exit: the
 // game data file keeps the highscores of the last good save, and the next start reads
 // them and writes them back.
+#include <dirent.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game_process.hpp"
 
@@ -37,16 +38,24 @@ std::string goodSave(const std::string& runtime, int extraLines) {
       << firstPath << ";ALICE;61230\n"
       << firstPath << ";BOB;75010\n"
       << thirdPath << ";CAROL;183400\n";
-  // Many stored times of one level: the save is far longer than a pipe holds.
+  // Many stored times of one level: the save is far longer than the kill test lets a file grow.
   for (int i = 0; i < extraLines; ++i) out << thirdPath << ";PILOT " << i << ";" << 200000 + i << "\n";
   return out.str();
 }
 
 std::string gameDataFile(const std::string& dir) { return dir + "/data/gamedata/gamedata.txt"; }
 
-bool exists(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0;
+// The temporary files of saves of the game data file in the runtime directory `dir`.
+std::vector<std::string> temporaryFiles(const std::string& dir) {
+  const std::string folder = dir + "/data/gamedata";
+  std::vector<std::string> found;
+  DIR* listing = opendir(folder.c_str());
+  while (const dirent* entry = listing ? readdir(listing) : nullptr) {
+    const std::string name = entry->d_name;
+    if (name.compare(0, 17, "gamedata.txt.tmp-") == 0) found.push_back(folder + "/" + name);
+  }
+  if (listing) closedir(listing);
+  return found;
 }
 
 int gamePid(const GameProcess& game) {
@@ -98,43 +107,34 @@ TEST_F(CrashRecovery, KilledDuringTheSaveAtExitKeepsTheLastSave) {
   dir = testsupport::copyRuntime(SF_RUNTIME_DIR, "killed_save");
   const std::string save = goodSave(dir, 20000);
   const std::string file = gameDataFile(dir);
-  const std::string temporary = file + ".tmp";
   std::ofstream(file) << save;
 
-  // The new file is written first under a temporary name. A pipe in its place holds
-  // the save in the act: the game's writes block once the pipe is full, and the kill
-  // lands while the file is half written, however fast the machine.
-  ASSERT_EQ(mkfifo(temporary.c_str(), 0644), 0);
-  std::string written;
   {
     GameProcess game(dir + "/streamflight", {}, dir);
     ASSERT_TRUE(game.waitForWindow(60)) << game.err();
     const int pid = gamePid(game);
     ASSERT_GT(pid, 0);
-    // Opened before the game opens it for writing: no end of file until a writer has come and gone.
-    const int pipe = open(temporary.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(pipe, 0);
+    // From now on the game's files may not grow past 64 KB: the save at exit, far longer,
+    // is killed (SIGXFSZ) half-written, however fast the machine.
+    const rlimit noCore{0, 0};
+    const rlimit fileSize{65536, 65536};
+    ASSERT_EQ(prlimit(pid, RLIMIT_CORE, &noCore, nullptr), 0);
+    ASSERT_EQ(prlimit(pid, RLIMIT_FSIZE, &fileSize, nullptr), 0);
     game.key("ctrl+alt+Escape");
-    pollfd ready{pipe, POLLIN, 0};
-    ASSERT_EQ(poll(&ready, 1, 60000), 1) << "the save never started";
-    char buffer[4096];
-    const ssize_t n = read(pipe, buffer, sizeof buffer);
-    ASSERT_GT(n, 0);
-    written.assign(buffer, static_cast<std::size_t>(n));
-    kill(pid, SIGKILL);
-    EXPECT_EQ(game.waitExit(20), 128 + SIGKILL);
-    close(pipe);
+    ASSERT_EQ(game.waitExit(60), 128 + SIGXFSZ) << "the save was not killed in the act";
   }
+  // What a save killed in the act leaves on disk: the old file, and the new one cut off
+  // beside it.
+  const std::vector<std::string> cut = temporaryFiles(dir);
+  ASSERT_EQ(cut.size(), 1u);
+  const std::string written = testsupport::readFile(cut[0]);
   ASSERT_LT(written.size(), save.size());
   EXPECT_EQ(save.rfind(written, 0), 0u) << "the save began with something else";
-  // What a save killed in the act leaves on disk: the old file, and the new one cut off.
-  ASSERT_EQ(unlink(temporary.c_str()), 0);
-  std::ofstream(temporary) << written;
   EXPECT_EQ(testsupport::readFile(file), save);
 
   ASSERT_EQ(startAndQuit(dir), 0);
   EXPECT_EQ(testsupport::readFile(file), save);
-  EXPECT_FALSE(exists(temporary));
+  EXPECT_TRUE(temporaryFiles(dir).empty()) << "the cut file of the killed save is still there";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and that a failed or interrupted save never loses the previous file.
 #include "foundation/game_data_store.hpp"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -40,6 +41,15 @@ class TempDir {
   }
   ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
   std::string file(const std::string& name) const { return path_ + "/" + name; }
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    DIR* dir = opendir(path_.c_str());
+    while (const dirent* entry = dir ? readdir(dir) : nullptr) {
+      if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+    }
+    if (dir) closedir(dir);
+    return names;
+  }
 
  private:
   std::string path_;
@@ -84,7 +94,7 @@ TEST(GameDataStore, SaveReproducesTheFileAndWritesTheHeaderAsLevel) {
   GameDataStore store = loadQuietly(dir.file("gamedata.txt"));
   ASSERT_TRUE(store.save());
   EXPECT_EQ(readFile(dir.file("gamedata.txt")), original);
-  EXPECT_FALSE(std::ifstream(dir.file("gamedata.txt.tmp")).good()) << "temporary file left behind";
+  EXPECT_EQ(dir.files(), std::vector<std::string>{"gamedata.txt"}) << "temporary file left behind";
 }
 
 TEST(GameDataStore, HeaderOnlyFileGivesEmptyListsAndSavesTheTwoSeparators) {
@@ -245,39 +255,22 @@ TEST(GameDataStore, OverlongLinesContinueAsTheNextLine) {
   EXPECT_TRUE(store.levels.empty());
 }
 
-TEST(GameDataStore, SaveThatCannotWriteReportsAndKeepsTheOldFile) {
-  TempDir dir;
-  const std::string old = readFile(FIXTURES + "written_format.txt");
-  writeFile(dir.file("g.txt"), old);
-  GameDataStore store = loadQuietly(dir.file("g.txt"));
-  store.fileResult(HighscoreEntry(store.levels[0].path, "NEWCOMER", 1000));
-  // A directory where the new file would be written makes the save fail.
-  ASSERT_EQ(mkdir(dir.file("g.txt.tmp").c_str(), 0700), 0);
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(store.save());
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Fehler beim Speichern der Spieldaten\n");
-  EXPECT_EQ(readFile(dir.file("g.txt")), old);
-
-  GameDataStore missingFolder = loadQuietly(dir.file("g.txt"));
-  testing::internal::CaptureStdout();
-  missingFolder.filePath = dir.file("no/such/folder/g.txt");
-  EXPECT_FALSE(missingFolder.save());
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Fehler beim Speichern der Spieldaten\n");
-}
-
-// Runs a save in a child process whose files may not grow beyond `limit` bytes.
-// With `survive` the child sees a full disk; otherwise it is killed mid-write.
-int saveInChildWithFileLimit(const GameDataStore& store, rlim_t limit, bool survive, std::string& childOutput) {
+// Runs a save in a child process with `resource` limited to `limit`; with `survive` the
+// child outlives a write past the file size limit (a full disk), else it is killed there.
+int saveInChildWithLimit(const GameDataStore& store, int resource, rlim_t limit, bool survive,
+                         std::string& childOutput) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return -1;
   const pid_t child = fork();
   if (child == 0) {
     dup2(pipeEnds[1], STDOUT_FILENO);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     if (survive) signal(SIGXFSZ, SIG_IGN);
-    const rlimit fileSize{limit, limit};
-    setrlimit(RLIMIT_FSIZE, &fileSize);
+    const rlimit limited{limit, limit};
+    setrlimit(resource, &limited);
     const bool saved = store.save();
     std::fflush(stdout);
     _exit(saved ? 0 : 1);
@@ -292,6 +285,27 @@ int saveInChildWithFileLimit(const GameDataStore& store, rlim_t limit, bool surv
   return status;
 }
 
+TEST(GameDataStore, SaveThatCannotWriteReportsAndKeepsTheOldFile) {
+  TempDir dir;
+  const std::string old = readFile(FIXTURES + "written_format.txt");
+  writeFile(dir.file("g.txt"), old);
+  GameDataStore store = loadQuietly(dir.file("g.txt"));
+  store.fileResult(HighscoreEntry(store.levels[0].path, "NEWCOMER", 1000));
+  // No file can be opened beside standard input, output and error: the new file is never made.
+  std::string output;
+  const int status = saveInChildWithLimit(store, RLIMIT_NOFILE, 3, true, output);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(output, "Fehler beim Speichern der Spieldaten\n");
+  EXPECT_EQ(readFile(dir.file("g.txt")), old);
+
+  GameDataStore missingFolder = loadQuietly(dir.file("g.txt"));
+  testing::internal::CaptureStdout();
+  missingFolder.filePath = dir.file("no/such/folder/g.txt");
+  EXPECT_FALSE(missingFolder.save());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Fehler beim Speichern der Spieldaten\n");
+}
+
 TEST(GameDataStore, FullDiskOrKillDuringSaveLeavesTheOldFileIntact) {
   TempDir dir;
   const std::string old = readFile(FIXTURES + "written_format.txt");
@@ -301,14 +315,14 @@ TEST(GameDataStore, FullDiskOrKillDuringSaveLeavesTheOldFileIntact) {
   store.highscores.resize(store.levels.size());
 
   std::string output;
-  const int fullDisk = saveInChildWithFileLimit(store, 100, true, output);
+  const int fullDisk = saveInChildWithLimit(store, RLIMIT_FSIZE, 100, true, output);
   ASSERT_TRUE(WIFEXITED(fullDisk));
   EXPECT_EQ(WEXITSTATUS(fullDisk), 1);
   EXPECT_EQ(output, "Fehler beim Speichern der Spieldaten\n");
   EXPECT_EQ(readFile(dir.file("g.txt")), old);
 
   output.clear();
-  const int killed = saveInChildWithFileLimit(store, 100, false, output);
+  const int killed = saveInChildWithLimit(store, RLIMIT_FSIZE, 100, false, output);
   ASSERT_TRUE(WIFSIGNALED(killed));
   EXPECT_EQ(WTERMSIG(killed), SIGXFSZ);
   EXPECT_EQ(readFile(dir.file("g.txt")), old);
