@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -99,8 +100,11 @@ GameDataStore::GameDataStore(std::string path) : filePath(std::move(path)) { loa
 void GameDataStore::load() {
   levels.clear();
   highscores.clear();
+  guard_.readWhole();
   std::FILE* file = openGameFile(filePath, "r");
   if (!file) {
+    // A file that is there but cannot be opened is not written over unkept.
+    if (errno != ENOENT) guard_.readInPart();
     logLine("Fehler beim Laden der Spieldaten");
     return;
   }
@@ -109,6 +113,16 @@ void GameDataStore::load() {
 }
 
 void GameDataStore::readFrom(std::FILE* file, const std::string& sourceName) {
+  guard_.readWhole();
+  readLines(file, sourceName);
+  // A line skipped, a time of a level not listed, a read that failed: the next save
+  // would write the file without them.
+  if (std::ferror(file)) droppedLines_ = true;
+  if (droppedLines_) guard_.readInPart();
+  droppedLines_ = false;
+}
+
+void GameDataStore::readLines(std::FILE* file, const std::string& sourceName) {
   LineSource source(file);
   Line line;
   if (!source.next(line)) return;  // the header line is not looked at
@@ -123,6 +137,7 @@ void GameDataStore::readFrom(std::FILE* file, const std::string& sourceName) {
     if (line.text.empty()) continue;
     if (!splitFields(line.text, first, second, third)) {
       logSkippedLine(sourceName, line.number);
+      droppedLines_ = true;
       continue;
     }
     if (!inHighscores) {
@@ -132,9 +147,14 @@ void GameDataStore::readFrom(std::FILE* file, const std::string& sourceName) {
       continue;
     }
     const HighscoreEntry entry(first, second, readInt(third));
+    bool listed = false;
     for (std::size_t i = 0; i < levels.size(); ++i) {
-      if (levels[i].path == entry.levelPath) highscores[i].push_back(entry);
+      if (levels[i].path == entry.levelPath) {
+        highscores[i].push_back(entry);
+        listed = true;
+      }
     }
+    if (!listed) droppedLines_ = true;
   }
 }
 
@@ -152,6 +172,7 @@ bool GameDataStore::save() const {
       content += entry.levelPath + ";" + entry.playerName + ";" + std::to_string(entry.milliseconds) + "\n";
     }
   }
+  if (!guard_.mayWrite(hostPath(filePath), filePath)) return false;
   const bool written = writeFileAtomically(hostPath(filePath), content);
   if (!written) logLine("Fehler beim Speichern der Spieldaten");
   return written;

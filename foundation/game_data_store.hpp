@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/save_guard.hpp"
+
 struct LevelEntry {
   std::string path;          // level file; also the key that ties highscores to the level
   std::string name;          // shown in the level list
@@ -35,7 +37,9 @@ class GameDataStore {
   static constexpr const char* DEFAULT_PATH = "data\\gamedata\\gamedata.txt";
   static constexpr std::size_t MAX_HIGHSCORES = 5;
 
-  // Reads the file at once; a missing file is reported and leaves both lists empty.
+  // Reads the file at once; a missing file is reported and leaves both lists empty. A
+  // file that was not read whole (a line skipped, a time of a level not listed, a file that
+  // cannot be read) is kept beside it by the first save, as "NAME.damaged-..." .
   explicit GameDataStore(std::string filePath = DEFAULT_PATH);
 
   // Replaces both lists with the content of `filePath`.
@@ -57,4 +61,10 @@ class GameDataStore {
   std::vector<LevelEntry> levels;
   std::vector<std::vector<HighscoreEntry>> highscores;  // same index as `levels`
   std::string filePath;
+
+ private:
+  void readLines(std::FILE* file, const std::string& sourceName);
+
+  bool droppedLines_ = false;  // while reading
+  mutable SaveGuard guard_;    // what the file on disk holds beyond the lists; saving changes it
 };

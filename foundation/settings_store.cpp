@@ -2,6 +2,7 @@
 #include "foundation/settings_store.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -35,18 +36,25 @@ SettingsStore::SettingsStore(std::string path) : filePath(std::move(path)) {}
 
 void SettingsStore::load() {
   lines_.clear();
-  refused_ = false;
+  guard_.readWhole();
   if (filePath.empty()) return;
   std::ifstream in(filePath, std::ios::binary);
-  if (!in) return;
+  if (!in) {
+    // There but not readable: defaults now, and the file is not written over unkept.
+    if (access(filePath.c_str(), F_OK) == 0) guard_.readInPart();
+    return;
+  }
   std::ostringstream content;
   content << in.rdbuf();
+  const bool readAll = !in.bad();
   read(content.str());
+  if (!readAll && !guard_.newer()) guard_.readInPart();
 }
 
 void SettingsStore::read(const std::string& text) {
   lines_.clear();
-  refused_ = false;
+  guard_.readWhole();
+  bool dropped = false;
   std::istringstream in(text);
   std::string raw;
   int number = 0;
@@ -62,6 +70,7 @@ void SettingsStore::read(const std::string& text) {
     if (key.empty() || find(key)) {
       // No "key =", or a key given twice: which one was meant cannot be told.
       logSkippedLine(filePath, number);
+      dropped = true;
       continue;
     }
     lines_.push_back(Line{key, trimmed(content.substr(equals + 1)), "", number});
@@ -70,9 +79,20 @@ void SettingsStore::read(const std::string& text) {
   if (version && version->value != VERSION) {
     logLine("Einstellungen in ", filePath, " haben Version ", version->value,
             ": nicht gelesen, Standardwerte gelten, die Datei bleibt");
+    // A later version's file stays as it is; any other version is not one this game
+    // wrote, and is kept aside like a damaged file.
+    const char* start = version->value.c_str();
+    char* end = nullptr;
+    const long versionNumber = std::strtol(start, &end, 10);
+    const bool later = end != start && *end == '\0' && versionNumber > std::atol(VERSION);
     lines_.clear();
-    refused_ = true;
+    if (later) {
+      guard_.newerVersion();
+      return;
+    }
+    dropped = true;
   }
+  if (dropped) guard_.readInPart();
 }
 
 std::string SettingsStore::text() const {
@@ -83,8 +103,9 @@ std::string SettingsStore::text() const {
 }
 
 bool SettingsStore::save() const {
-  if (filePath.empty() || refused_) return false;
+  if (filePath.empty()) return false;
   makeParentFolders(filePath);
+  if (!guard_.mayWrite(filePath, filePath)) return false;
   const bool written = writeFileAtomically(filePath, text());
   if (!written) logLine("Fehler beim Speichern der Einstellungen: ", filePath);
   return written;

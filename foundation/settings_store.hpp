@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/save_guard.hpp"
+
 class SettingsStore {
  public:
   static constexpr const char* FILE_NAME = "settings.txt";
@@ -19,7 +21,9 @@ class SettingsStore {
   // Replaces the settings with the file's; a missing file leaves every setting at its default.
   void load();
   // Reads settings text. Each unreadable line is reported once on the console and
-  // skipped; a file of another version is reported and refused as a whole.
+  // skipped; a file of another version is reported and refused as a whole. A later
+  // version's file is never written over; one with skipped lines or of another version is
+  // kept beside it ("NAME.damaged-...") by the first save.
   void read(const std::string& text);
   // The file's text as save() writes it.
   std::string text() const;
@@ -50,7 +54,7 @@ class SettingsStore {
   void reportValue(const Line& line) const;
 
   std::vector<Line> lines_;
-  bool refused_ = false;  // the file is of another version: never written over
+  mutable SaveGuard guard_;  // what the file on disk holds beyond lines_; saving changes it
 };
 
 // $XDG_CONFIG_HOME/streamflight/settings.txt when XDG_CONFIG_HOME is an absolute path,
