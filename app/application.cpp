@@ -15,6 +15,7 @@
 #include "app/options_screen.hpp"
 #include "foundation/console_log.hpp"
 #include "foundation/frame_context.hpp"
+#include "foundation/level_list_merge.hpp"
 #include "platform/quit_signals.hpp"
 #include "platform/window.hpp"
 #include "render/shader_library.hpp"
@@ -121,6 +122,7 @@ int startUp(int argc, char** argv) {
   glEnable(GL_TEXTURE_2D);
   ilInit();
   ShaderLibrary::loadAll();
+  mergeInstalledLevelsFromEnvironment(*app.gameData);  // an upgrade's new levels, once the start has succeeded
   createMenusAndPictures();
   return 0;
 }

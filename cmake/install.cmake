@@ -1,13 +1,24 @@
-# `cmake --install`: the game binary under lib/streamflight, the shaders and data
-# read-only under share/streamflight, the `streamflight` command (a launcher that
-# gives each user a runtime directory of their own) under bin, a desktop entry
-# and the icon in every size desktops ask for, drawn at build time.
-set(STREAMFLIGHT_LIB_DIR lib/streamflight)
-set(STREAMFLIGHT_SHARE_DIR share/streamflight)
+# `cmake --install`, in the layout of a Debian game: the `streamflight` command (a
+# launcher that gives each user a runtime directory of their own) under games, the game
+# binary under lib/games/streamflight, the shaders and data read-only under
+# share/games/streamflight, a desktop entry, the icon in every size desktops ask for
+# (drawn at build time), the AppStream metainfo, the manual page and the copyright.
+set(STREAMFLIGHT_INSTALL_BINDIR games CACHE STRING
+  "Folder of the streamflight command under the install prefix (bin puts it on a user's PATH)")
+set(STREAMFLIGHT_LIB_DIR lib/games/streamflight)
+set(STREAMFLIGHT_SHARE_DIR share/games/streamflight)
+# Files a player must not be able to change through the links in their runtime
+# directory are read-only for everyone; a system package, owned by root, ships them
+# with the usual modes instead.
+option(STREAMFLIGHT_READ_ONLY_DATA "Install the shared shaders and data read-only" ON)
 
 install(TARGETS streamflight RUNTIME DESTINATION ${STREAMFLIGHT_LIB_DIR})
 
-set(read_only OWNER_READ GROUP_READ WORLD_READ)
+if(STREAMFLIGHT_READ_ONLY_DATA)
+  set(read_only OWNER_READ GROUP_READ WORLD_READ)
+else()
+  set(read_only OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endif()
 # Folders stay writable for their owner, so that a reinstall or an uninstall can replace files.
 set(folders OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(DIRECTORY ${RUNTIME_DIR}/shader ${RUNTIME_DIR}/data
@@ -19,12 +30,15 @@ install(DIRECTORY ${RUNTIME_DIR}/shader ${RUNTIME_DIR}/data
 install(FILES ${CMAKE_SOURCE_DIR}/data/gamedata/gamedata.txt
   DESTINATION ${STREAMFLIGHT_SHARE_DIR}/data/gamedata PERMISSIONS ${read_only})
 
+# The launcher finds the install prefix from its own place.
+file(RELATIVE_PATH STREAMFLIGHT_PREFIX_FROM_BINDIR /prefix/${STREAMFLIGHT_INSTALL_BINDIR} /prefix)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/streamflight_launcher.sh.in ${CMAKE_BINARY_DIR}/install/streamflight @ONLY)
-install(PROGRAMS ${CMAKE_BINARY_DIR}/install/streamflight DESTINATION bin)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/install/streamflight DESTINATION ${STREAMFLIGHT_INSTALL_BINDIR})
 
 # The desktop entry names the command by its full path, known only when installing
 # (`cmake --install --prefix` may choose another place than the configured one).
-install(CODE "set(DESKTOP_TEMPLATE \"${CMAKE_SOURCE_DIR}/cmake/streamflight.desktop.in\")")
+install(CODE "set(DESKTOP_TEMPLATE \"${CMAKE_SOURCE_DIR}/cmake/streamflight.desktop.in\")
+  set(STREAMFLIGHT_INSTALL_BINDIR \"${STREAMFLIGHT_INSTALL_BINDIR}\")")
 install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/install_desktop_entry.cmake)
 
 add_executable(gen_icon ${CMAKE_SOURCE_DIR}/tools/icon/gen_icon.cpp)
@@ -47,3 +61,26 @@ foreach(size ${ICON_SIZES})
   install(FILES ${CMAKE_BINARY_DIR}/install/icons/streamflight-${size}.png
     DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME streamflight.png)
 endforeach()
+
+# Metainfo, manual page and changelog carry the project's version and release date;
+# manual page and changelog are compressed without a time stamp, as Debian wants them.
+set(packaging ${CMAKE_SOURCE_DIR}/packaging)
+set(packaging_out ${CMAKE_BINARY_DIR}/install/packaging)
+set(STREAMFLIGHT_SCREENSHOT_URL "https://streamflight.example.org/screenshots/main-menu.png" CACHE STRING
+  "Where the main menu's screenshot named in the AppStream metainfo is published")
+execute_process(COMMAND date -u -R -d "${STREAMFLIGHT_RELEASE_DATE} 12:00"
+  OUTPUT_VARIABLE STREAMFLIGHT_CHANGELOG_DATE OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+configure_file(${packaging}/streamflight.metainfo.xml.in ${packaging_out}/streamflight.metainfo.xml @ONLY)
+configure_file(${packaging}/streamflight.6.in ${packaging_out}/streamflight.6 @ONLY)
+configure_file(${packaging}/changelog.in ${packaging_out}/changelog @ONLY)
+set(compressed ${packaging_out}/streamflight.6.gz ${packaging_out}/changelog.gz)
+add_custom_command(OUTPUT ${compressed}
+  COMMAND gzip -9nf -k ${packaging_out}/streamflight.6 ${packaging_out}/changelog
+  DEPENDS ${packaging_out}/streamflight.6 ${packaging_out}/changelog
+  COMMENT "Compressing the manual page and the changelog"
+  VERBATIM)
+add_custom_target(streamflight_docs ALL DEPENDS ${compressed})
+add_dependencies(streamflight streamflight_docs)
+install(FILES ${packaging_out}/streamflight.metainfo.xml DESTINATION share/metainfo)
+install(FILES ${packaging_out}/streamflight.6.gz DESTINATION share/man/man6)
+install(FILES ${packaging}/copyright ${packaging_out}/changelog.gz DESTINATION share/doc/streamflight)

@@ -9,10 +9,17 @@ packages=(
   libopenal-dev libalut-dev libopenal1 zlib1g-dev libgl1-mesa-dri libgl-dev libglu1-mesa-dev
   fonts-play fonts-dejavu-core
 )
-if [ "${1:-}" = "--test" ]; then
-  packages+=(libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils sox
-    clang-14 libclang-rt-14-dev)
-fi
+for option in "$@"; do
+  case "$option" in
+    --test)
+      packages+=(libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils sox
+        clang-14 libclang-rt-14-dev) ;;
+    # scripts/package.sh: building the Debian package, checking it, and trying it in a fresh root
+    --package)
+      packages+=(dpkg-dev file lintian appstream desktop-file-utils debootstrap imagemagick) ;;
+    *) echo "usage: scripts/install-deps.sh [--test] [--package]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

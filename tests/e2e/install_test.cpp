@@ -1,5 +1,6 @@
-// The installed game: `cmake --install` into a temporary prefix, then the installed
-// `streamflight` command run by players with their own home directories.
+// The installed game: `cmake --install` into a temporary prefix (the layout of a Debian
+// game), then the installed `streamflight` command run by players with their own home
+// directories.
 #include <IL/il.h>
 #include <gtest/gtest.h>
 #include <limits.h>
@@ -45,6 +46,15 @@ std::string resolved(const std::string& path) {
   return realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
 }
 
+// The version set in the project's CMakeLists.txt, "project(Streamflight VERSION x.y.z".
+std::string projectVersion() {
+  const std::string lists = readFile(std::string(SF_SOURCE_DIR) + "/CMakeLists.txt");
+  const std::string key = "project(Streamflight VERSION ";
+  const std::size_t at = lists.find(key);
+  if (at == std::string::npos) return "(no version in CMakeLists.txt)";
+  return lists.substr(at + key.size(), lists.find(' ', at + key.size()) - at - key.size());
+}
+
 std::vector<std::string> commandLine(const std::string& pid) {
   const std::string raw = readFile("/proc/" + pid + "/cmdline");
   std::vector<std::string> args;
@@ -79,8 +89,8 @@ class Install : public ::testing::Test {
 
   void SetUp() override { ASSERT_TRUE(installed_) << "cmake --install failed"; }
 
-  static std::string shared() { return prefix_ + "/share/streamflight"; }
-  static std::string launcher() { return prefix_ + "/bin/streamflight"; }
+  static std::string shared() { return prefix_ + "/share/games/streamflight"; }
+  static std::string launcher() { return prefix_ + "/games/streamflight"; }
 
   // A fresh, empty home directory for one player.
   static std::string home(const std::string& name) {
@@ -119,7 +129,7 @@ bool Install::installed_ = false;
 TEST_F(Install, PutsTheGameItsReadOnlyDataADesktopEntryAndIconsInPlace) {
   EXPECT_EQ(access(launcher().c_str(), X_OK), 0);
   EXPECT_EQ(readFile(launcher()).rfind("#!/bin/sh", 0), 0u);
-  const std::string binary = prefix_ + "/lib/streamflight/streamflight";
+  const std::string binary = prefix_ + "/lib/games/streamflight/streamflight";
   EXPECT_EQ(access(binary.c_str(), X_OK), 0);
   EXPECT_EQ(readFile(binary).rfind("\x7f" "ELF", 0), 0u);
 
@@ -137,7 +147,18 @@ TEST_F(Install, PutsTheGameItsReadOnlyDataADesktopEntryAndIconsInPlace) {
   EXPECT_NE(entry.find("\nName=Streamflight\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("\nIcon=streamflight\n"), std::string::npos) << entry;
   // Quoted, with the dollar sign escaped once for the Exec quoting and once more for the string level.
-  EXPECT_NE(entry.find("\nExec=\"" + root_ + "/pre fix\\\\$1/bin/streamflight\"\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nExec=\"" + root_ + "/pre fix\\\\$1/games/streamflight\"\n"), std::string::npos) << entry;
+
+  // What Debian's tools and a software centre read: metainfo, manual page, copyright.
+  const std::string metainfo = readFile(prefix_ + "/share/metainfo/streamflight.metainfo.xml");
+  EXPECT_NE(metainfo.find("<launchable type=\"desktop-id\">streamflight.desktop</launchable>"), std::string::npos);
+  EXPECT_NE(metainfo.find("<release version=\"" + projectVersion() + "\""), std::string::npos) << metainfo;
+  const std::string manual = runCommand("zcat " + shellQuoted(prefix_ + "/share/man/man6/streamflight.6.gz"));
+  EXPECT_EQ(manual.rfind(".TH STREAMFLIGHT 6 ", 0), 0u) << manual;
+  for (const char* option : {"\\-f", "\\-\\-benchmark", "\\-\\-help", "\\-\\-version", "settings.txt", "gamedata.txt"}) {
+    EXPECT_NE(manual.find(option), std::string::npos) << option;
+  }
+  EXPECT_NE(readFile(prefix_ + "/share/doc/streamflight/copyright").find("License: OFL-1.1"), std::string::npos);
 
   ilInit();
   for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
@@ -169,9 +190,9 @@ TEST_F(Install, CommandRunsTheGameInAPerUserDirectoryAndTheHighscoresLandThere) 
     const std::string userDir = (xdgSet ? dataHome : homeDir + "/.local/share") + "/streamflight";
     const std::string userData = userDir + "/data/gamedata/gamedata.txt";
 
-    // Started from elsewhere, with arguments that must arrive unchanged.
-    GameProcess game("/usr/bin/env", envArgs(homeDir, xdgSet ? &dataHome : nullptr, {launcher(), "-x", "two words"}),
-                     root_);
+    // Started from elsewhere, with an argument that must arrive unchanged (one with a
+    // space: CommandAnswersHelpVersionAndUnknownArgumentsWithoutAWindow).
+    GameProcess game("/usr/bin/env", envArgs(homeDir, xdgSet ? &dataHome : nullptr, {launcher(), "-f"}), root_);
     ASSERT_TRUE(game.waitForWindow(30)) << game.err();
 
     EXPECT_TRUE(isLink(userDir + "/shader"));
@@ -191,7 +212,7 @@ TEST_F(Install, CommandRunsTheGameInAPerUserDirectoryAndTheHighscoresLandThere) 
     ASSERT_EQ(pid, std::to_string(game.pid()));
     EXPECT_EQ(resolved("/proc/" + pid + "/cwd"), resolved(userDir));
     EXPECT_EQ(commandLine(pid),
-              (std::vector<std::string>{prefix_ + "/lib/streamflight/streamflight", "-x", "two words"}));
+              (std::vector<std::string>{prefix_ + "/lib/games/streamflight/streamflight", "-f"}));
 
     // The game read the file at start-up and writes it back at exit: a line added
     // meanwhile disappears only if that write goes to the player's copy.
@@ -238,6 +259,74 @@ TEST_F(Install, PlayersKeepTheirOwnHighscoresAcrossReinstallsAndUpgrades) {
   EXPECT_EQ(readFile(dirA + "/data/font.ttf"), "my font\n");
   EXPECT_EQ(readFile(shared() + "/data/gamedata/gamedata.txt"), installedData);
   runCommand("rm -f " + shellQuoted(shared() + "/data/added_later.txt"));
+}
+
+TEST_F(Install, AnUpgradesNewLevelJoinsThePlayersListAndEveryScoreStays) {
+  const std::string installedFile = shared() + "/data/gamedata/gamedata.txt";
+  const std::string installedData = readFile(installedFile);
+  const std::string homeDir = home("upgrade");
+  const std::string userData = homeDir + "/.local/share/streamflight/data/gamedata/gamedata.txt";
+  std::string played = installedData;
+  // A time of the player's own, where the game writes it: first of its level's list.
+  played.insert(played.find("data\\levels\\red_giant.txt;ANTARES"), "data\\levels\\red_giant.txt;ACE;99000\n");
+  runCommand("mkdir -p " + shellQuoted(homeDir + "/.local/share/streamflight/data/gamedata"));
+  runCommand("printf '%s' " + shellQuoted(played) + " > " + shellQuoted(userData));
+
+  // The newer version ships one more level, a fixture course, after the others.
+  const std::string level = "data\\levels\\quick.txt;Quick;10\n";
+  std::string upgraded = installedData;
+  upgraded.insert(upgraded.find("HIGHSCORE\n"), level);
+  runCommand("cp " + shellQuoted(std::string(SF_FIXTURES_DIR) + "/race/quick.txt") + " " +
+             shellQuoted(shared() + "/data/levels/quick.txt"));
+  runCommand("rm -f " + shellQuoted(installedFile) + " && printf '%s' " + shellQuoted(upgraded) + " > " +
+             shellQuoted(installedFile));
+
+  // A start that fails leaves the file alone, as always.
+  runWithoutWindow(homeDir);
+  EXPECT_EQ(readFile(userData), played);
+
+  std::string merged = played;
+  merged.insert(merged.find("HIGHSCORE\n"), level);
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "first start after the upgrade" : "second start");
+    GameProcess game("/usr/bin/env", envArgs(homeDir, nullptr, {launcher()}), root_);
+    ASSERT_TRUE(game.waitForWindow(30)) << game.err();
+    EXPECT_EQ(readFile(userData), merged) << "written when the level was added, before the game ends";
+    game.key("ctrl+alt+Escape");
+    ASSERT_EQ(game.waitExit(15), 0) << game.err();
+    EXPECT_EQ(readFile(userData), merged);
+  }
+
+  runCommand("rm -f " + shellQuoted(installedFile) + " " + shellQuoted(shared() + "/data/levels/quick.txt") +
+             " && printf '%s' " + shellQuoted(installedData) + " > " + shellQuoted(installedFile));
+}
+
+TEST_F(Install, CommandAnswersHelpVersionAndUnknownArgumentsWithoutAWindow) {
+  const std::string homeDir = home("options");
+  const std::string usage = runCommand(shellQuoted(std::string(SF_RUNTIME_DIR) + "/streamflight") + " --help");
+  ASSERT_EQ(usage.rfind("Usage: streamflight ", 0), 0u) << usage;
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, usage, ""},
+      {{"--version"}, 0, "streamflight " + projectVersion() + "\n", ""},
+      {{"-x"}, 2, "", "streamflight: unknown option '-x'\n" + usage},
+      // The launcher hands an argument on as one, spaces and all.
+      {{"-f", "two words"}, 2, "", "streamflight: unexpected argument 'two words'\n" + usage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    std::vector<std::string> extra = {"DISPLAY=:4711", launcher()};
+    extra.insert(extra.end(), c.args.begin(), c.args.end());
+    GameProcess game("/usr/bin/env", envArgs(homeDir, nullptr, extra), root_);
+    EXPECT_EQ(game.waitExit(30), c.code) << game.err();
+    EXPECT_EQ(game.out(), c.out);
+    EXPECT_EQ(game.err(), c.err);
+  }
 }
 
 TEST_F(Install, AnEmptyOrRelativeXdgDataHomeFallsBackToTheHomeDirectory) {

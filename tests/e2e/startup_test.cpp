@@ -67,11 +67,11 @@ TEST(Startup, DashFFillsTheScreenAndAPlainStartOpensTheWindowSize) {
     std::vector<std::string> args;
     std::pair<int, int> size;
   } cases[] = {
-      {{"-x", "-f"}, screen},
-      {{"-x"}, {1024, 768}},
+      {{"-f"}, screen},
+      {{}, {1024, 768}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.size() == 2 ? "-f" : "windowed");
+    SCOPED_TRACE(c.args.empty() ? "windowed" : "-f");
     GameProcess game(kBinary, c.args, SF_RUNTIME_DIR);
     ASSERT_TRUE(game.waitForWindow(20)) << game.err();
     EXPECT_EQ(windowSize(game.windowId()), c.size);
