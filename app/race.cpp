@@ -94,6 +94,8 @@ Race::Race(const std::string& levelPath, SoundController& sound) : sound_(sound)
   PassTimer::mark("setup: level file");
   level.reset(new Level());
   level->load(levelPath);
+  // Of the points as read: building the tubes cuts them.
+  course = courseFingerprint(*level);
   PassTimer::mark("setup: tubes");
   for (StreamTunnel* tunnel : level->tunnels) {
     tunnel->LoadBO();
@@ -106,10 +108,9 @@ Race::Race(const std::string& levelPath, SoundController& sound) : sound_(sound)
   if (!level->tunnels.empty()) buildShip();
 
   PassTimer::mark("setup: best run");
-  course = courseFingerprint(*level);
   splits.assign(level->tunnels.size(), NO_SPLIT);
   if (ship && app.gameData) {
-    best.load(app.gameData->filePath, levelPath, course);
+    best.load(*app.gameData, levelPath, course, builtCourseFingerprint(*level));
     if (ghostWanted(flow.gameMode == GameMode::Championship) && best.hasGhost()) {
       ghostShip = std::make_unique<GhostShip>();
     }

@@ -3,6 +3,7 @@
 #include "foundation/ghost_run.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -11,6 +12,8 @@ namespace {
 constexpr char MAGIC[4] = {'S', 'F', 'G', 'H'};
 constexpr std::uint16_t GHOST_VERSION = 1;
 constexpr const char* SPLITS_HEADER = "streamflight best splits 1";
+constexpr const char* SPLITS_HEADER_WORDS = "streamflight best splits ";
+constexpr int SPLITS_VERSION = 1;
 // Bytes per sample: position and orientation as floats, then the flags byte.
 constexpr std::size_t SAMPLE_BYTES = 7 * 4 + 1;
 
@@ -70,13 +73,18 @@ class Reader {
   std::size_t at_ = 0;
 };
 
-bool finite(const GhostPose& p) {
-  const float values[7] = {p.position.x,    p.position.y,    p.position.z,   p.orientation.x,
-                           p.orientation.y, p.orientation.z, p.orientation.w};
-  for (float v : values) {
+bool playable(const GhostPose& p) {
+  const Vector3& at = p.position;
+  for (float v : {at.x, at.y, at.z}) {
+    if (!(std::fabs(v) <= GhostRun::MAX_COORDINATE)) return false;  // NaN fails too
+  }
+  const Quaternion& q = p.orientation;
+  for (float v : {q.x, q.y, q.z, q.w}) {
     if (!std::isfinite(v)) return false;
   }
-  return true;
+  // Written normalised; a little rounding is allowed.
+  const float length = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+  return length > 0.98f && length < 1.02f;
 }
 
 }  // namespace
@@ -94,13 +102,17 @@ GhostPose blendPoses(const GhostPose& a, const GhostPose& b, float f) {
 GhostPose GhostRun::poseAt(float seconds) const {
   const float at = seconds * SAMPLES_PER_SECOND;
   if (!(at > 0.0f)) return samples.front();
+  // Compared before the conversion: a time past any index does not convert.
+  if (at >= static_cast<float>(samples.size() - 1)) return samples.back();
   const std::size_t i = static_cast<std::size_t>(at);
   if (i + 1 >= samples.size()) return samples.back();
   return blendPoses(samples[i], samples[i + 1], at - static_cast<float>(i));
 }
 
 void GhostRecorder::add(float raceSeconds, const GhostPose& pose) {
-  for (;;) {
+  // The grid would never reach such a time.
+  if (!std::isfinite(raceSeconds)) return;
+  while (samples_.size() < GhostRun::MAX_SAMPLES) {
     const float grid = static_cast<float>(samples_.size()) / GhostRun::SAMPLES_PER_SECOND;
     if (grid > raceSeconds) break;
     if (!hasLast_ || !(raceSeconds > lastSeconds_)) {
@@ -144,7 +156,26 @@ std::string encodeGhostRun(const GhostRun& run) {
   return out.bytes;
 }
 
+bool playableGhostRun(const GhostRun& run) {
+  if (run.samples.empty() || run.samples.size() > GhostRun::MAX_SAMPLES || run.splits.size() > GhostRun::MAX_TUBES ||
+      run.finishMilliseconds <= 0) {
+    return false;
+  }
+  for (int split : run.splits) {
+    if (split != NO_SPLIT && (split < 0 || split > run.finishMilliseconds)) return false;
+  }
+  for (const GhostPose& p : run.samples) {
+    if (!playable(p)) return false;
+  }
+  return true;
+}
+
 bool decodeGhostRun(const std::string& bytes, std::uint32_t course, GhostRun& run, std::string& why) {
+  return decodeGhostRun(bytes, course, course, run, why);
+}
+
+bool decodeGhostRun(const std::string& bytes, std::uint32_t course, std::uint32_t formerCourse, GhostRun& run,
+                    std::string& why) {
   Reader in(bytes);
   if (!in.has(8)) {
     why = "truncated";
@@ -168,7 +199,7 @@ bool decodeGhostRun(const std::string& bytes, std::uint32_t course, GhostRun& ru
   }
   GhostRun read;
   read.course = in.u32();
-  if (read.course != course) {
+  if (read.course != course && read.course != formerCourse) {
     why = "for another course";
     return false;
   }
@@ -189,17 +220,20 @@ bool decodeGhostRun(const std::string& bytes, std::uint32_t course, GhostRun& ru
     p.position = Vector3{in.f32(), in.f32(), in.f32()};
     p.orientation = Quaternion{in.f32(), in.f32(), in.f32(), in.f32()};
     p.thrust = in.u8() != 0;
-    if (!finite(p)) {
-      why = "damaged";
-      return false;
-    }
   }
-  if (read.finishMilliseconds <= 0) {
+  if (!playableGhostRun(read)) {
     why = "damaged";
     return false;
   }
   run = std::move(read);
   return true;
+}
+
+bool newerGhostFile(const std::string& bytes) {
+  if (bytes.size() < 6 || bytes.compare(0, 4, MAGIC, 4) != 0) return false;
+  Reader in(bytes);
+  for (int i = 0; i < 4; ++i) in.u8();
+  return in.u16() > GHOST_VERSION;
 }
 
 void BestSplits::improve(const std::vector<int>& splits) {
@@ -231,6 +265,11 @@ std::string encodeBestSplits(const BestSplits& best) {
 }
 
 bool decodeBestSplits(const std::string& text, std::uint32_t course, BestSplits& best, std::string& why) {
+  return decodeBestSplits(text, course, course, best, why);
+}
+
+bool decodeBestSplits(const std::string& text, std::uint32_t course, std::uint32_t formerCourse, BestSplits& best,
+                      std::string& why) {
   std::istringstream in(text);
   std::string line;
   if (!std::getline(in, line) || line != SPLITS_HEADER) {
@@ -243,7 +282,7 @@ bool decodeBestSplits(const std::string& text, std::uint32_t course, BestSplits&
     why = "damaged";
     return false;
   }
-  if (fileCourse != course) {
+  if (fileCourse != course && fileCourse != formerCourse) {
     why = "for another course";
     return false;
   }
@@ -267,4 +306,14 @@ bool decodeBestSplits(const std::string& text, std::uint32_t course, BestSplits&
   }
   best = std::move(read);
   return true;
+}
+
+bool newerBestSplitsFile(const std::string& text) {
+  const std::size_t words = std::strlen(SPLITS_HEADER_WORDS);
+  if (text.compare(0, words, SPLITS_HEADER_WORDS) != 0) return false;
+  const std::size_t lineEnd = text.find('\n');
+  const std::string rest = text.substr(words, lineEnd == std::string::npos ? std::string::npos : lineEnd - words);
+  char* end = nullptr;
+  const long version = std::strtol(rest.c_str(), &end, 10);
+  return !rest.empty() && *end == '\0' && version > SPLITS_VERSION;
 }

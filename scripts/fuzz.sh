@@ -58,7 +58,7 @@ for target in "${targets[@]}"; do
         head -c 4 "$f" | grep -q MESH && cp "$f" "$seeds/"
       done ;;
     game_data) cp "$source_dir/data/gamedata/gamedata.txt" "$seeds/shipped_gamedata.txt" ;;
-    ghost_file) cp "$fixtures"/ghosts/*.ghost "$seeds/" ;;
+    ghost_file) cp "$fixtures"/ghosts/*.ghost "$source_dir"/tests/fuzz/ghost_file_seeds/*.ghost "$seeds/" ;;
   esac
   corpus="$fuzz_dir/corpus/$target"
   findings="$fuzz_dir/findings/$target"

@@ -1,6 +1,7 @@
 // libFuzzer entry point for the ghost file and best-splits readers: any bytes must read
-// without a crash, a run that reads must play back anywhere and write back to the same
-// run, and the same for the best splits.
+// without a crash, a run that reads must play back as a player sees it (a finite pose at
+// every moment of the run and beyond) and write back to the same run, and the same for
+// the best splits. The seeds are tests/fixtures/ghosts and tests/fuzz/ghost_file_seeds.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -14,7 +15,8 @@ constexpr std::uint32_t kCourse = 0x5346c0deu;
 
 bool finite(const GhostPose& p) {
   return std::isfinite(p.position.x) && std::isfinite(p.position.y) && std::isfinite(p.position.z) &&
-         std::isfinite(p.orientation.x) && std::isfinite(p.orientation.w);
+         std::isfinite(p.orientation.x) && std::isfinite(p.orientation.y) && std::isfinite(p.orientation.z) &&
+         std::isfinite(p.orientation.w);
 }
 
 }  // namespace
@@ -24,8 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   GhostRun run;
   std::string why;
   if (decodeGhostRun(bytes, kCourse, run, why)) {
-    const float seconds = static_cast<float>(run.samples.size()) / GhostRun::SAMPLES_PER_SECOND;
-    for (float t : {-1.0f, 0.0f, 0.03f, 0.5f * seconds, seconds, seconds + 1.0f}) {
+    // Every stretch between two samples, as the race plays it frame by frame.
+    for (std::size_t i = 0; i < run.samples.size(); ++i) {
+      const float t = (static_cast<float>(i) + 0.37f) / GhostRun::SAMPLES_PER_SECOND;
+      if (!finite(run.poseAt(t))) std::abort();
+    }
+    for (float t : {-1.0f, 0.0f, 1e9f, INFINITY, NAN}) {
       if (!finite(run.poseAt(t))) std::abort();
     }
     GhostRun again;

@@ -127,9 +127,19 @@ TEST(GhostFile, RefusesWhatIsNotAWholeGhostOfThisVersionAndCourse) {
     bytes[at] = value;
     return bytes;
   };
-  std::string nan = good;
-  const float notANumber = std::nanf("");
-  std::memcpy(&nan[nan.size() - 29], &notANumber, 4);
+  // A float of the last sample (29 bytes each: x, y, z, then the quaternion x, y, z, w, then thrust).
+  auto withFloat = [&good](std::size_t sampleField, float value) {
+    std::string bytes = good;
+    std::memcpy(&bytes[bytes.size() - 29 + 4 * sampleField], &value, 4);
+    return bytes;
+  };
+  const std::string nan = withFloat(0, std::nanf(""));
+  // The splits follow the header (16 bytes) and their count.
+  auto withSplit = [&good](int value) {
+    std::string bytes = good;
+    std::memcpy(&bytes[20], &value, 4);
+    return bytes;
+  };
   struct Case {
     const char* what;
     std::string bytes;
@@ -145,6 +155,12 @@ TEST(GhostFile, RefusesWhatIsNotAWholeGhostOfThisVersionAndCourse) {
       {"cut in the splits", good.substr(0, 30), kCourse, "truncated"},
       {"a byte too many", good + "x", kCourse, "damaged"},
       {"not a number", nan, kCourse, "damaged"},
+      {"a position out in space", withFloat(1, 3e38f), kCourse, "damaged"},
+      {"a position just past the limit", withFloat(2, -1.5e6f), kCourse, "damaged"},
+      {"an orientation far from unit length", withFloat(6, 40.0f), kCourse, "damaged"},
+      {"an infinite orientation", withFloat(3, INFINITY), kCourse, "damaged"},
+      {"a split before the start", withSplit(-5), kCourse, "damaged"},
+      {"a split after the finish", withSplit(2001), kCourse, "damaged"},
   };
   for (const Case& c : cases) {
     GhostRun run;
@@ -160,6 +176,64 @@ TEST(GhostFile, RefusesWhatIsNotAWholeGhostOfThisVersionAndCourse) {
     std::string why;
     EXPECT_FALSE(decodeGhostRun(good.substr(0, length), kCourse, run, why)) << length;
   }
+}
+
+TEST(GhostFile, WhatReadsPlaysBackFiniteEvenAtTheLimits) {
+  GhostRun run = recordedFlight(2.0f);
+  for (std::size_t i = 0; i < run.samples.size(); ++i) {
+    const float edge = i % 2 ? GhostRun::MAX_COORDINATE : -GhostRun::MAX_COORDINATE;
+    run.samples[i].position = Vector3{edge, -edge, edge};
+  }
+  run.splits = {0, NO_SPLIT, 2000};
+  GhostRun read;
+  std::string why;
+  ASSERT_TRUE(decodeGhostRun(encodeGhostRun(run), kCourse, read, why)) << why;
+  for (float t = -0.5f; t < 2.6f; t += 0.0123f) {
+    const GhostPose p = read.poseAt(t);
+    EXPECT_TRUE(std::isfinite(p.position.x) && std::isfinite(p.position.y) && std::isfinite(p.orientation.w)) << t;
+  }
+  for (float t : {1e30f, INFINITY, -INFINITY, std::nanf("")}) {
+    EXPECT_EQ(read.poseAt(t).position.x, std::isnan(t) || t < 0 ? read.samples.front().position.x
+                                                                   : read.samples.back().position.x);
+  }
+}
+
+TEST(GhostRecorder, StopsAtTheReadersLimitAndPassesOverTimesThatAreNotNumbers) {
+  GhostRecorder recorder;
+  recorder.add(0.0f, flight(0.0f));
+  recorder.add(std::nanf(""), flight(1.0f));
+  recorder.add(INFINITY, flight(1.0f));
+  EXPECT_EQ(recorder.samples().size(), 1u);
+  recorder.add(0.1f, flight(0.1f));
+  EXPECT_EQ(recorder.samples().size(), 3u) << "the frames after go on as before";
+  // Over the limit: the first part is kept, and it is a ghost the reader takes.
+  recorder.add(2.0f * GhostRun::MAX_SAMPLES / GhostRun::SAMPLES_PER_SECOND, flight(1.0f));
+  recorder.add(1e30f, flight(2.0f));
+  ASSERT_EQ(recorder.samples().size(), GhostRun::MAX_SAMPLES);
+  GhostRun run;
+  run.course = kCourse;
+  run.finishMilliseconds = 2 * 3600 * 1000;
+  run.samples = recorder.samples();
+  EXPECT_TRUE(playableGhostRun(run));
+  GhostRun read;
+  std::string why;
+  EXPECT_TRUE(decodeGhostRun(encodeGhostRun(run), kCourse, read, why)) << why;
+}
+
+TEST(GhostFile, NewerVersionsAreToldFromDamage) {
+  const std::string good = encodeGhostRun(recordedFlight(1.0f));
+  std::string newer = good, older = good, other = "XFGH" + good.substr(4);
+  newer[4] = 2;
+  older[4] = 0;
+  EXPECT_TRUE(newerGhostFile(newer));
+  EXPECT_FALSE(newerGhostFile(good));
+  EXPECT_FALSE(newerGhostFile(older));
+  EXPECT_FALSE(newerGhostFile(other));
+  EXPECT_FALSE(newerGhostFile("SFGH"));
+  EXPECT_TRUE(newerBestSplitsFile("streamflight best splits 2\ncourse 1\n"));
+  EXPECT_FALSE(newerBestSplitsFile("streamflight best splits 1\ncourse 1\n"));
+  EXPECT_FALSE(newerBestSplitsFile("streamflight best splits x\n"));
+  EXPECT_FALSE(newerBestSplitsFile(""));
 }
 
 TEST(BestSplits, EachStretchKeepsItsBestAndTheSumIsTheTheoreticalBest) {
