@@ -2,6 +2,10 @@
 // frame driver, the keyboard, the race step and the scene pass read and change.
 #pragma once
 
+#include <string>
+
+#include "app/race_clock.hpp"
+
 enum class GameState : int {
   MainMenu = 1,
   Racing = 2,
@@ -58,23 +62,24 @@ struct FlowVariables {
   unsigned int frameCount = 0;   // frames since the last frame-rate message
   float lastFrameRateTime = 0.0f;
   double lastFrameTime = 0.0;    // time stamp of the previous race frame
-  float raceTime = 0.0f;         // race seconds accumulated up to segmentStart
-  float segmentStart = 0.0f;     // when the race clock last started running
+  RaceClock raceClock;           // runs only in GameState::Racing
   double countdownStart = 0.0;   // when the race was built
   float creditsStart = 0.0f;     // when the credits screen was opened
   bool cameraFrozen = false;     // finish reached: chase camera and HUD stop
   bool resultDiscarded = false;  // the race ends without a highscore entry
+  std::string lastFiledName;     // the name of the last time filed in this session
   // The pilot's races (pilot_flow.hpp).
   PilotRole pilotRole = PilotRole::None;  // from the request until the race is over
   double menuIdleSince = -1.0;   // main menu: entered or last key pressed; < 0: not in it
   int nextDemoLevel = 0;         // the demo races take the levels in turn
+  bool menuMusicBeforePilot = false;  // the menu music played when the pilot's race was asked for
 };
 
 extern FlowVariables flow;
 
 // The race time at this moment: running only in GameState::Racing, so the clock stands
 // at the start through the whole countdown, its last frame included.
-inline float currentRaceTime(double now) {
-  if (flow.gameState == GameState::Racing) return flow.raceTime + (static_cast<float>(now) - flow.segmentStart);
-  return flow.raceTime;
+inline double currentRaceTime(double now) {
+  if (flow.gameState == GameState::Racing) return flow.raceClock.runningSeconds(now);
+  return flow.raceClock.stoppedSeconds();
 }

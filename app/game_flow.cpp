@@ -3,6 +3,7 @@
 #include "app/game_flow.hpp"
 
 #include <cstdio>
+#include <map>
 
 #include "app/app_objects.hpp"
 #include "app/hud.hpp"
@@ -22,13 +23,42 @@ std::unique_ptr<Race> race;
 
 void tearDownRace() { race.reset(); }
 
-void fileRaceResult(const Race& finished) {
+void fileRaceResult(const Race& finished, const std::string& name) {
   if (!finished.level) return;
-  const std::string name = app.finishMenu->nameBox.text();
-  app.gameData->fileResult(HighscoreEntry(finished.level->path, name, raceMilliseconds(flow.raceTime)));
+  flow.lastFiledName = name;
+  app.gameData->fileResult(HighscoreEntry(finished.level->path, name, raceMilliseconds(flow.raceClock.stoppedSeconds())));
   // On disk at once: a session that ends any other way than through the quit keys
   // (a crash, a kill, a power cut) keeps its times.
   app.gameData->save();
+}
+
+namespace {
+
+// The name of a run filed without a player at the keyboard: the last one filed in this
+// session, else the name that holds most highscores (the file keeps no filing order),
+// else "PLAYER".
+std::string usualPlayerName() {
+  if (!flow.lastFiledName.empty()) return flow.lastFiledName;
+  std::map<std::string, int> counts;
+  std::string best;
+  for (const auto& list : app.gameData->highscores) {
+    for (const HighscoreEntry& entry : list) {
+      const int count = ++counts[entry.playerName];
+      if (!entry.playerName.empty() && (best.empty() || count > counts[best])) best = entry.playerName;
+    }
+  }
+  return best.empty() ? "PLAYER" : best;
+}
+
+}  // namespace
+
+void keepFinishedRaceOnQuit(bool unattended) {
+  if (flow.gameState != GameState::EnterName || flow.resultDiscarded || !race) return;
+  std::string name = app.finishMenu->nameBox.text();
+  if (name.empty() && unattended) name = usualPlayerName();
+  if (name.empty()) return;
+  fileRaceResult(*race, name);
+  flow.resultDiscarded = true;  // filed once
 }
 
 void restartRace() {
@@ -38,8 +68,7 @@ void restartRace() {
   const double now = platform::getTime();
   flow.cameraFrozen = false;
   flow.resultDiscarded = false;
-  flow.raceTime = 0.0f;
-  flow.segmentStart = static_cast<float>(now);
+  flow.raceClock.reset(now);
   flow.countdownStart = now;
   // The first frame after a pause must not step the physics over the whole pause.
   flow.lastFrameTime = now;
@@ -117,16 +146,14 @@ void setUpRace() {
     flow.gameState = GameState::RaceEnd;
     return;
   }
-  flow.raceTime = 0.0f;
-  flow.segmentStart = static_cast<float>(platform::getTime());
+  flow.raceClock.reset(platform::getTime());
   flow.countdownStart = platform::getTime();
   flow.gameState = GameState::Countdown;
 }
 
 void endRace() {
   if (!flow.resultDiscarded && race) {
-    fileRaceResult(*race);
-    race->best.offer(race->finishedRun(raceMilliseconds(flow.raceTime)));
+    fileRaceResult(*race, app.finishMenu->nameBox.text());
   }
   tearDownRace();
   switch (flow.gameMode) {
@@ -164,7 +191,7 @@ void frameDriver() {
   if (flow.gameState == GameState::RaceSetup) setUpRace();
   if (flow.gameState == GameState::Countdown && platform::getTime() - flow.countdownStart > 6.0) {
     flow.gameState = GameState::Racing;
-    flow.segmentStart = static_cast<float>(platform::getTime());
+    flow.raceClock.resume(platform::getTime());
   }
   if (flow.gameState == GameState::Loading) {
     drawScreenOverlay();

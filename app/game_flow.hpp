@@ -2,13 +2,19 @@
 // that the main loop calls once per pass.
 #pragma once
 
+#include <string>
+
 #include "app/app_objects.hpp"
 #include "app/flow_state.hpp"
 #include "app/running_race.hpp"
 // Tears the running race down (nothing when none exists).
 void tearDownRace();
-// Files the finished race's time among the level's highscores and saves the file.
-void fileRaceResult(const Race& finished);
+// Files the finished race's time under `name` among the level's highscores and saves the file.
+void fileRaceResult(const Race& finished, const std::string& name);
+// A quit at the name prompt: a finished run is filed under the name typed so far; with
+// the box empty, only an unattended quit (a signal, as at a desktop logout) files it, under
+// the player's usual name. Quit keys or the close button with an empty box file nothing.
+void keepFinishedRaceOnQuit(bool unattended);
 
 // Puts the running race back to its start and begins the countdown again, without
 // building it anew (nothing when no race with a ship exists).

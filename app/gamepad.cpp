@@ -92,9 +92,17 @@ void loadPadMappings(const std::string& settingsFile) {
 
 void handlePad() {
   static platform::PadState before;
+  static bool lostInCountdown = false;
   const platform::PadState now = platform::getPad();
-  // A pad pulled out (or out of battery) in a race leaves the ship without a pilot.
-  if (before.connected && !now.connected && flow.gameState == GameState::Racing && flow.pilotRole == PilotRole::None) {
+  // A pad pulled out (or out of battery) in a race leaves the ship without a pilot; pulled
+  // out in the countdown, the race pauses as it starts, unless the pad is back by then.
+  if (before.connected && !now.connected && flow.gameState == GameState::Countdown) lostInCountdown = true;
+  if (now.connected || (flow.gameState != GameState::Countdown && flow.gameState != GameState::Racing)) {
+    lostInCountdown = false;
+  }
+  const bool lost = (before.connected && !now.connected) || lostInCountdown;
+  if (lost && flow.gameState == GameState::Racing && flow.pilotRole == PilotRole::None) {
+    lostInCountdown = false;
     pauseRace();
   }
   if (now.connected) {

@@ -24,16 +24,16 @@
 #include "ui/game_menus.hpp"
 #include "ui/menu.hpp"
 
-// The one place a race time is rounded: to the nearest millisecond, which a float of
-// race seconds holds to well under a millisecond (0.29f is 0.28999999...). The clock,
+// The one place a race time is rounded: to the nearest millisecond (the race clock's
+// microseconds, or a float a test writes, such as 0.29f = 0.28999999...). The clock,
 // the finish menu and the highscore list all truncate these milliseconds the same way.
-int raceMilliseconds(float seconds) {
-  if (!(seconds > 0.0f)) return 0;
-  const double milliseconds = std::round(static_cast<double>(seconds) * 1000.0);
+int raceMilliseconds(double seconds) {
+  if (!(seconds > 0.0)) return 0;
+  const double milliseconds = std::round(seconds * 1000.0);
   return milliseconds >= INT_MAX ? INT_MAX : static_cast<int>(milliseconds);
 }
 
-std::string clockText(float seconds) { return formatRaceTime(raceMilliseconds(seconds)); }
+std::string clockText(double seconds) { return formatRaceTime(raceMilliseconds(seconds)); }
 
 SplitDifference splitDifference(int milliseconds, int bestMilliseconds) {
   SplitDifference d;
@@ -44,6 +44,26 @@ SplitDifference splitDifference(int milliseconds, int bestMilliseconds) {
   std::snprintf(text, sizeof text, "%c%d.%02d", d.hundredths < 0 ? '-' : '+', size / 100, size % 100);
   d.text = text;
   return d;
+}
+
+SplitFlashTexts splitFlashTexts(const Race& race, double now) {
+  SplitFlashTexts texts;
+  const SplitFlash& split = race.lastSplit;
+  if (split.tube < 0 || now - split.shownAt >= SplitFlash::SECONDS) return texts;
+  texts.time = formatRaceTime(split.milliseconds);
+  const int best = race.best.splitAt(static_cast<std::size_t>(split.tube));
+  if (best != NO_SPLIT) texts.difference = splitDifference(split.milliseconds, best).text;
+  return texts;
+}
+
+std::vector<std::string> finishSplitDifferences(const Race& finished) {
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < finished.splits.size(); ++i) {
+    const int best = finished.best.splitAt(i);
+    const bool shown = finished.splits[i] != NO_SPLIT && best != NO_SPLIT;
+    texts.push_back(shown ? splitDifference(finished.splits[i], best).text : "");
+  }
+  return texts;
 }
 
 const char* countdownDigit(double elapsed) {
@@ -72,13 +92,13 @@ const float* differenceColour(const SplitDifference& d) {
 // The split of the tube passed last, for two seconds: the run's time there and, when
 // the best run passed it too, the difference, below the middle of the top edge.
 void splitTexts(Race& race, double now) {
-  const SplitFlash& split = race.lastSplit;
-  if (split.tube < 0 || now - split.shownAt >= SplitFlash::SECONDS) return;
-  race.fonts.timeFont.drawText(formatRaceTime(split.milliseconds).c_str(), 430, 690, kWhite, true);
-  const int best = race.best.splitAt(static_cast<std::size_t>(split.tube));
-  if (best == NO_SPLIT) return;
-  const SplitDifference d = splitDifference(split.milliseconds, best);
-  race.fonts.timeFont.drawText(d.text.c_str(), 462, 640, differenceColour(d), true);
+  const SplitFlashTexts texts = splitFlashTexts(race, now);
+  if (texts.time.empty()) return;
+  race.fonts.timeFont.drawText(texts.time.c_str(), 430, 690, kWhite, true);
+  if (texts.difference.empty()) return;
+  const SplitDifference d = splitDifference(race.lastSplit.milliseconds,
+                                            race.best.splitAt(static_cast<std::size_t>(race.lastSplit.tube)));
+  race.fonts.timeFont.drawText(texts.difference.c_str(), 462, 640, differenceColour(d), true);
 }
 
 void raceTexts(Race& race) {
@@ -123,6 +143,7 @@ void drawSplitRows(const Race& finished, TextRenderer& font) {
   const int rows = static_cast<int>(finished.splits.size()) + 1;
   const int step = std::min(26, 190 / rows);
   int y = 270;
+  const std::vector<std::string> differences = finishSplitDifferences(finished);
   for (std::size_t i = 0; i < finished.splits.size(); ++i, y -= step) {
     const std::string tube = "Tube " + std::to_string(i + 1);
     font.drawText(tube.c_str(), 290, y, kGrey, true);
@@ -132,10 +153,9 @@ void drawSplitRows(const Race& finished, TextRenderer& font) {
       continue;
     }
     font.drawText(formatRaceTime(split).c_str(), 420, y, kWhite, true);
-    const int best = finished.best.splitAt(i);
-    if (best == NO_SPLIT) continue;
-    const SplitDifference d = splitDifference(split, best);
-    font.drawText(d.text.c_str(), 590, y, differenceColour(d), true);
+    const std::string& difference = differences[i];
+    if (difference.empty()) continue;
+    font.drawText(difference.c_str(), 590, y, differenceColour(splitDifference(split, finished.best.splitAt(i))), true);
   }
   BestSplits everBest = finished.best.bestSplits();
   everBest.improve(finished.splits);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class Race;
 
@@ -11,10 +12,10 @@ void drawScreenOverlay();
 
 // "mm:ss.hh" of a race time in seconds: the time text of its raceMilliseconds, so the
 // clock, the finish menu and the highscore list never differ by a hundredth.
-std::string clockText(float seconds);
+std::string clockText(double seconds);
 // A race time in whole milliseconds (nearest), as filed in the highscore list; 0 for
 // times not above 0.
-int raceMilliseconds(float seconds);
+int raceMilliseconds(double seconds);
 // A split against the best run's at the same tube: the difference of the two shown
 // times, signed and to the hundredth ("-0.42", "+1.07", "+0.00" for a tie).
 struct SplitDifference {
@@ -22,5 +23,14 @@ struct SplitDifference {
   std::string text;
 };
 SplitDifference splitDifference(int milliseconds, int bestMilliseconds);
+// The split texts the HUD shows at `now` (the tube passed last, for two seconds): the
+// run's time there and its difference to the best run; "" where nothing is shown.
+struct SplitFlashTexts {
+  std::string time, difference;
+};
+SplitFlashTexts splitFlashTexts(const Race& race, double now);
+// The finish screen's split rows: each tube's difference to the best run ("" where the
+// run or the best run has no split there).
+std::vector<std::string> finishSplitDifferences(const Race& finished);
 // The countdown digit for e seconds after the race was built ("" from 6 s on).
 const char* countdownDigit(double elapsed);

@@ -32,9 +32,7 @@ void say(const std::string& text) {
   if (!text.empty()) pushMessage(text, platform::getTime(), SWITCH_MESSAGE_SECONDS);
 }
 
-void stopRaceClock() {
-  flow.raceTime += static_cast<float>(platform::getTime()) - flow.segmentStart;
-}
+void stopRaceClock() { flow.raceClock.pause(platform::getTime()); }
 
 bool isKeyOf(RaceAction action, int key) { return app.bindings.key(action) == key; }
 
@@ -132,7 +130,7 @@ void racingCtrlAltKey(int key) {
 }
 
 void resumeRace() {
-  flow.segmentStart = static_cast<float>(platform::getTime());
+  flow.raceClock.resume(platform::getTime());
   flow.gameState = GameState::Racing;
   app.sound->playMusic();
   app.sound->resumeEngine();
@@ -188,13 +186,14 @@ void highscores(int key) {
 
 void paused(int key) {
   app.sound->playMenuPing();
+  // Up, Down and Enter choose in the menu even when a race action is bound to them.
   const std::string id = key == keys::ENTER ? selectedId(*app.breakMenu) : std::string();
-  if (key == keys::ESC || isKeyOf(RaceAction::Pause, key) || id == "resume") {
-    resumeRace();
-  } else if (key == keys::UP) {
+  if (key == keys::UP) {
     app.breakMenu->selectPrevious();
   } else if (key == keys::DOWN) {
     app.breakMenu->selectNext();
+  } else if (id == "resume" || (key != keys::ENTER && (key == keys::ESC || isKeyOf(RaceAction::Pause, key)))) {
+    resumeRace();
   } else if (id == "restart") {
     restartRace();
   } else if (id == "mainmenu") {

@@ -27,9 +27,12 @@ void handleQuitRequest() {
     return;
   }
   switch (flow.gameState) {
+    case GameState::EnterName:
+      keepFinishedRaceOnQuit(platform::quitSignalled());
+      flow.gameState = GameState::Quit;
+      break;
     case GameState::Racing:
     case GameState::Paused:
-    case GameState::EnterName:
     case GameState::GameOver:
     case GameState::Help:
       flow.gameState = GameState::Quit;

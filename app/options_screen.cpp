@@ -122,17 +122,31 @@ bool fullscreenAtStart(bool requestedOnCommandLine) {
   return requestedOnCommandLine || app.settings.getBool(setting::FULLSCREEN, false);
 }
 
-void applySettings() {
-  if (app.sound) {
+namespace {
+
+// The Options row `id` takes effect. Only that row: F2, F10 and F11 switched in a race
+// stay as the player left them when another row changes.
+void applyRow(const std::string& id) {
+  if (id == "music" && app.sound) {
     app.sound->setMusicVolume(static_cast<float>(volume(setting::MUSIC_VOLUME)) / 100.0f);
+  }
+  if (id == "effects" && app.sound) {
     app.sound->setEffectsVolume(static_cast<float>(volume(setting::EFFECTS_VOLUME)) / 100.0f);
   }
-  debugSwitches.motionBlurOff = !app.settings.getBool(setting::MOTION_BLUR, true);
-  debugSwitches.hdrOff = !app.settings.getBool(setting::HDR, true);
-  debugSwitches.renderScale = renderScale();
-  const bool frameRate = app.settings.getBool(setting::FRAME_RATE, true);
-  if (frameRate != debugSwitches.showFrameRate) flow.frameCount = 0;
-  debugSwitches.showFrameRate = frameRate;
+  if (id == "blur") debugSwitches.motionBlurOff = !app.settings.getBool(setting::MOTION_BLUR, true);
+  if (id == "hdr") debugSwitches.hdrOff = !app.settings.getBool(setting::HDR, true);
+  if (id == "scale") debugSwitches.renderScale = renderScale();
+  if (id == "framerate") {
+    const bool frameRate = app.settings.getBool(setting::FRAME_RATE, true);
+    if (frameRate != debugSwitches.showFrameRate) flow.frameCount = 0;
+    debugSwitches.showFrameRate = frameRate;
+  }
+}
+
+}  // namespace
+
+void applySettings() {
+  for (const char* id : {"music", "effects", "blur", "hdr", "scale", "framerate"}) applyRow(id);
 }
 
 bool ghostWanted(bool championship) {
@@ -198,7 +212,7 @@ void optionsKey(int key) {
   if (id == "scale") changeRenderScale(key);
   if (id == "framerate") toggle(setting::FRAME_RATE, true);
   if (id == "ghost") changeGhost(key);
-  applySettings();
+  applyRow(id);
   save();
   refreshOptionScreens();
 }

@@ -10,6 +10,8 @@
 #include "platform/window.hpp"
 
 void startPilotedRace(int levelIndex, PilotRole role) {
+  // A player's race with level music has silenced the menus; a demo leaves them as it found them.
+  flow.menuMusicBeforePilot = app.sound && app.sound->musicLoaded;
   flow.pilotRole = role;
   flow.levelIndex = levelIndex;
   flow.gameMode = GameMode::SingleRace;
@@ -37,7 +39,9 @@ void pilotFrame(double now) {
   if (flow.pilotRole != PilotRole::None) {
     if (flow.gameState == GameState::MainMenu) {
       // Back from a demo, the menu sounds as before it; the race took its music along.
-      if (flow.pilotRole == PilotRole::Demo && !app.sound->musicLoaded) startMenuMusic();
+      if (flow.pilotRole == PilotRole::Demo && flow.menuMusicBeforePilot && !app.sound->musicLoaded) {
+        startMenuMusic();
+      }
       flow.pilotRole = PilotRole::None;
     } else if (!pilotFliesOn(flow.gameState) || (race && race->pilot && race->pilot->stuck(now))) {
       endPilotedRace();

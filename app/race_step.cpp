@@ -28,13 +28,22 @@ bool touches(const btCollisionObject* a, const btCollisionObject* b, const btCol
   return body && (a == body || b == body);
 }
 
+// The ghost and splits are kept as the finish is crossed (its frame recorded): whatever
+// ends the name entry, a faster run is not lost. The pilot's races keep nothing. Offered
+// through a copy: the finish screen still compares this run with the best run it raced against.
+void keepFinishedRun(const Race& race) {
+  if (flow.pilotRole != PilotRole::None) return;
+  BestRun kept = race.best;
+  kept.offer(race.finishedRun(raceMilliseconds(flow.raceClock.stoppedSeconds())));
+}
+
 void finishRace(Race& race) {
   flow.gameState = GameState::EnterName;
   const double now = platform::getTime();
-  flow.raceTime += static_cast<float>(now) - flow.segmentStart;
-  flow.segmentStart = static_cast<float>(now);
-  race.passTubeEnd(race.splits.size() - 1, raceMilliseconds(flow.raceTime), now);
-  app.finishMenu->setTime(clockText(flow.raceTime));
+  flow.raceClock.pause(now);
+  race.passTubeEnd(race.splits.size() - 1, raceMilliseconds(flow.raceClock.stoppedSeconds()), now);
+  app.finishMenu->setTime(clockText(flow.raceClock.stoppedSeconds()));
+
   app.finishMenu->nameBox.clear();
   flow.cameraFrozen = true;
   app.sound->engineState = SoundController::ENGINE_FINISHED;
@@ -206,6 +215,7 @@ void raceStep(Race& race) {
   transform.getOpenGLMatrix(ship.transform.m);
   // The ghost of this run: from the end of the countdown to the finish, its frame included.
   if (racing) race.recorder.add(currentRaceTime(platform::getTime()), shipPose(transform, ship.engineOn));
+  if (racing && flow.gameState == GameState::EnterName) keepFinishedRun(race);
 
   const float speed = body.getLinearVelocity().length();
   frame.cameraOffset = Matrix4::translate(Matrix4::scalar(1.0f), Vector3{0.0f, -0.75f, -3.5f - 0.02f * speed});

@@ -139,9 +139,10 @@ void HighscoreMenu::draw() {
 BreakMenu::BreakMenu(GLuint program_, GLuint textProgram_) : TextMenu(program_, textProgram_, "Select an option") {
   createHeadlineImage("data\\button_break-off.png");
   controls.push_back(makeRow(512, 400, "resume", "Continue"));
-  controls.push_back(makeRow(512, 360, "restart", "Restart"));
-  controls.push_back(makeRow(512, 320, "mainmenu", "Go to Mainmenu"));
-  controls.push_back(makeRow(512, 280, "exit", "Exit"));
+  controls.push_back(makeRow(512, 360, "mainmenu", "Go to Mainmenu"));
+  controls.push_back(makeRow(512, 320, "exit", "Exit"));
+  // Below the three classic rows, so that their keystrokes keep their meaning.
+  controls.push_back(makeRow(512, 280, "restart", "Restart"));
   markSelection(true);
 }
 
@@ -170,8 +171,8 @@ void FinishMenu::drawText(bool) {
 GameOverMenu::GameOverMenu(GLuint program_, GLuint textProgram_) : TextMenu(program_, textProgram_, "You lose") {
   createHeadlineImage("data\\button_gameover-off.png");
   controls.push_back(makeRow(512, 400, "tryagain", "Try again"));
-  controls.push_back(makeRow(512, 360, "restart", "Restart"));
-  controls.push_back(makeRow(512, 320, "mainmenu", "Go to Mainmenu"));
-  controls.push_back(makeRow(512, 280, "exit", "Exit"));
+  controls.push_back(makeRow(512, 360, "mainmenu", "Go to Mainmenu"));
+  controls.push_back(makeRow(512, 320, "exit", "Exit"));
+  controls.push_back(makeRow(512, 280, "restart", "Restart"));
   markSelection(true);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/menu_music.hpp"
 #include "app/pilot_flow.hpp"
 #include "app/race_pilot.hpp"
 #include "gl_context.hpp"
@@ -26,6 +27,8 @@ class PilotedRaces : public RaceOnTestPlatform {
     dataBefore = testsupport::readFile(testDir() + "/gamedata.txt");
     flow = FlowVariables();
     clock->setTime(1000.0);
+    // The menu music plays, as after start-up.
+    if (!app.sound->musicLoaded) startMenuMusic();
     // Nothing here reads the frames' pixels.
     testsupport::skipPixelFilling(true);
   }
@@ -83,6 +86,8 @@ class PilotedRaces : public RaceOnTestPlatform {
   void expectNothingFiled() {
     EXPECT_EQ(testsupport::readFile(testDir() + "/gamedata.txt"), dataBefore);
     for (const auto& list : app.gameData->highscores) EXPECT_TRUE(list.empty());
+    struct stat folder;
+    EXPECT_NE(stat((testDir() + "/ghosts").c_str(), &folder), 0) << "a ghost or splits file was written";
   }
 
   std::string dataBefore;
@@ -121,18 +126,51 @@ TEST_F(PilotedRaces, HalfAMinuteWithoutAKeyStartsADemoThatAnyKeyEndsAndNothingEl
   EXPECT_EQ(flow.levelIndex, 1);
 }
 
-TEST_F(PilotedRaces, ADemoFlownToTheFinishFilesNothingAndReturnsToTheMenu) {
-  menuUntilDemo();
-  ASSERT_EQ(flow.pilotRole, PilotRole::Demo);
-  toRacing();
-  std::set<GameState> seen;
-  for (int i = 0; i < 600 && flow.gameState != GameState::MainMenu; ++i) {
-    pass(0.1);
-    seen.insert(flow.gameState);
+// Flown to the finish, a demo or benchmark race files no time, no ghost and no splits.
+TEST_F(PilotedRaces, APilotedRaceFlownToTheFinishFilesNothingAndReturnsToTheMenu) {
+  for (PilotRole role : {PilotRole::Demo, PilotRole::Benchmark}) {
+    SCOPED_TRACE(role == PilotRole::Demo ? "demo" : "benchmark");
+    flow = FlowVariables();
+    if (role == PilotRole::Demo) {
+      menuUntilDemo();
+    } else {
+      startPilotedRace(0, role);
+    }
+    ASSERT_EQ(flow.pilotRole, role);
+    toRacing();
+    std::set<GameState> seen;
+    for (int i = 0; i < 600 && flow.gameState != GameState::MainMenu; ++i) {
+      pass(0.1);
+      seen.insert(flow.gameState);
+    }
+    EXPECT_EQ(seen.count(GameState::EnterName), 1u) << "the finish was reached";
+    EXPECT_EQ(seen.count(GameState::GameOver), 0u);
+    if (role == PilotRole::Demo) {
+      expectBackInTheMenu();
+    } else {
+      expectNothingFiled();
+    }
   }
-  EXPECT_EQ(seen.count(GameState::EnterName), 1u) << "the finish was reached";
-  EXPECT_EQ(seen.count(GameState::GameOver), 0u);
-  expectBackInTheMenu();
+}
+
+// Menus that a player's race silenced stay silent after a demo; menus with their music get it back.
+TEST_F(PilotedRaces, ADemoLeavesTheMenuMusicAsItFoundIt) {
+  for (bool musicBefore : {false, true}) {
+    SCOPED_TRACE(musicBefore ? "menu music playing" : "menus silenced by a race");
+    if (musicBefore && !app.sound->musicLoaded) startMenuMusic();
+    if (!musicBefore) app.sound->releaseMusic();
+    flow = FlowVariables();
+    menuUntilDemo();
+    ASSERT_EQ(flow.pilotRole, PilotRole::Demo);
+    toRacing();
+    clock->tap('X');
+    pass(0.1);
+    pass(0.1);
+    ASSERT_EQ(flow.gameState, GameState::MainMenu);
+    pass(0.5);
+    EXPECT_EQ(flow.pilotRole, PilotRole::None);
+    EXPECT_EQ(app.sound->musicLoaded, musicBefore);
+  }
 }
 
 TEST_F(PilotedRaces, AStuckDemoEndsAfterItsPilotGetsNoFurtherAndLeavesNothingBehind) {

@@ -258,9 +258,9 @@ TEST_P(AutopilotRace, FinishesFromTheMainMenuAndFilesTheTime) {
   pass();
   EXPECT_EQ(flow.gameState, GameState::MainMenu);
   EXPECT_FALSE(raceExists());
-  // The clock is the test's: the race lasted exactly its frames (float time stamps).
-  EXPECT_NEAR(flow.raceTime, frames * kFrame, 1e-3) << frames << " frames";
-  const int milliseconds = raceMilliseconds(flow.raceTime);
+  // The clock is the test's: the race lasted exactly its frames.
+  EXPECT_NEAR(flow.raceClock.stoppedSeconds(), frames * kFrame, 1e-3) << frames << " frames";
+  const int milliseconds = raceMilliseconds(flow.raceClock.stoppedSeconds());
   EXPECT_NEAR(milliseconds, frames * 100, 1);
 
   // Shutdown writes the file: the time stands among the level's best five, in order,

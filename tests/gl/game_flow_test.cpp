@@ -244,7 +244,8 @@ TEST_F(GameFlow, FinishedRaceIsFiledUnlessDiscarded) {
     for (char c : std::string("ANNA")) app.finishMenu->nameBox.addChar(c);
     flow = FlowVariables();
     flow.gameState = GameState::RaceEnd;
-    flow.raceTime = 83.47f;
+    flow.raceClock.reset(0.0);
+    flow.raceClock.pause(83.47);
     flow.resultDiscarded = discarded;
     frameDriver();
     EXPECT_EQ(race, nullptr);  // torn down
@@ -261,24 +262,25 @@ TEST_F(GameFlow, FinishedRaceIsFiledUnlessDiscarded) {
 
 TEST_F(GameFlow, PauseAndHelpStopAndRestartTheRaceClock) {
   flow.gameState = GameState::Racing;
-  flow.segmentStart = 90.0f;
-  flow.raceTime = 5.0f;
+  flow.raceClock.reset(85.0);
+  flow.raceClock.pause(90.0);  // 5 s raced
+  flow.raceClock.resume(90.0);
   clock->tap(keys::ESC);
   testsupport::deliverKeys();
   EXPECT_EQ(flow.gameState, GameState::Paused);
-  EXPECT_FLOAT_EQ(flow.raceTime, 15.0f);
+  EXPECT_DOUBLE_EQ(flow.raceClock.stoppedSeconds(), 15.0);
   clock->advance(30.0);
   clock->tap(keys::ESC);
   testsupport::deliverKeys();
   EXPECT_EQ(flow.gameState, GameState::Racing);
-  EXPECT_FLOAT_EQ(flow.segmentStart, 130.0f);
+  EXPECT_DOUBLE_EQ(flow.raceClock.stretchStart(), 130.0);
   clock->tap(keys::F1);
   testsupport::deliverKeys();
   EXPECT_EQ(flow.gameState, GameState::Help);
   clock->tap(keys::F1);
   testsupport::deliverKeys();
   EXPECT_EQ(flow.gameState, GameState::Racing);
-  EXPECT_FLOAT_EQ(flow.raceTime, 15.0f);
+  EXPECT_DOUBLE_EQ(flow.raceClock.runningSeconds(clock->getTime()), 15.0);
 }
 
 }  // namespace
@@ -287,14 +289,15 @@ namespace {
 
 TEST_F(GameFlow, LosingTheFocusPausesARaceLikeEsc) {
   flow.gameState = GameState::Racing;
-  flow.segmentStart = 95.0f;
+  flow.raceClock.reset(95.0);
+  flow.raceClock.resume(95.0);
   clock->setFocused(true);
   pauseOnFocusLoss();
   EXPECT_EQ(flow.gameState, GameState::Racing);
   clock->setFocused(false);
   pauseOnFocusLoss();
   EXPECT_EQ(flow.gameState, GameState::Paused);
-  EXPECT_FLOAT_EQ(flow.raceTime, 5.0f);
+  EXPECT_DOUBLE_EQ(flow.raceClock.stoppedSeconds(), 5.0);
   // Out of a race the focus means nothing; Esc resumes as always.
   flow.gameState = GameState::MainMenu;
   pauseOnFocusLoss();
@@ -472,6 +475,161 @@ TEST_F(GameFlow, LeftAndRightPageThroughTheHighscoresWithWrapAround) {
     EXPECT_EQ(page(), s.page) << "after key " << s.key;
   }
   EXPECT_EQ(flow.gameState, GameState::Highscores);
+}
+
+}  // namespace
+
+namespace {
+
+// The pause menu's classic keystrokes: Esc, Down, Enter leave the race for the main menu,
+// and the game-over menu's Down, Enter does the same; "Restart" sits below "Exit".
+TEST_F(GameFlow, RaceMenusKeepTheirClassicKeystrokes) {
+  struct Case {
+    const char* what;
+    GameState state;
+    Menu* menu;
+    int downs;
+    GameState after;
+    GameMode mode;
+  };
+  const Case cases[] = {
+      {"pause: Continue", GameState::Racing, app.breakMenu.get(), 0, GameState::Racing, GameMode::SingleRace},
+      {"pause: Go to Mainmenu", GameState::Racing, app.breakMenu.get(), 1, GameState::MainMenu, GameMode::SingleRace},
+      {"pause: Exit", GameState::Racing, app.breakMenu.get(), 2, GameState::Quit, GameMode::SingleRace},
+      {"game over: Try again", GameState::GameOver, app.gameOverMenu.get(), 0, GameState::RaceEnd,
+       GameMode::RetrySingle},
+      {"game over: Go to Mainmenu", GameState::GameOver, app.gameOverMenu.get(), 1, GameState::MainMenu,
+       GameMode::SingleRace},
+      {"game over: Exit", GameState::GameOver, app.gameOverMenu.get(), 2, GameState::Quit, GameMode::SingleRace},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    flow = FlowVariables();
+    // Each menu opens on its first row, as it does in a new game.
+    flow.gameState = c.state == GameState::Racing ? GameState::Paused : c.state;
+    for (int i = 0; i < 8 && c.menu->selection > 0; ++i) {
+      clock->tap(keys::UP);
+      testsupport::deliverKeys();
+    }
+    ASSERT_EQ(c.menu->selection, 0);
+    flow.gameState = c.state;
+    flow.resultDiscarded = c.state == GameState::GameOver;
+    if (c.state == GameState::Racing) clock->tap(keys::ESC);
+    for (int i = 0; i < c.downs; ++i) clock->tap(keys::DOWN);
+    clock->tap(keys::ENTER);
+    testsupport::deliverKeys();
+    if (flow.gameState == GameState::RaceEnd && c.after != GameState::RaceEnd) frameDriver();
+    EXPECT_EQ(flow.gameState, c.after);
+    EXPECT_EQ(flow.gameMode, c.mode);
+    flow.running = true;
+  }
+}
+
+// A race action bound to a menu key does not take the key from the pause menu.
+TEST_F(GameFlow, MenuKeysChooseInThePauseMenuWhateverIsBoundToThem) {
+  for (int key : {int(keys::ENTER), int(keys::UP), int(keys::DOWN)}) {
+    SCOPED_TRACE(app.bindings.name(key));
+    app.bindings.resetToDefaults();
+    // Free the key from the nose first; the nose goes to I and K.
+    if (app.bindings.actionOn(key) != RaceAction::Count) {
+      ASSERT_EQ(app.bindings.bind(app.bindings.actionOn(key), key == keys::UP ? 'I' : 'K'),
+                KeyBindings::Result::Bound);
+    }
+    ASSERT_EQ(app.bindings.bind(RaceAction::Pause, key), KeyBindings::Result::Bound);
+    flow = FlowVariables();
+    flow.gameState = GameState::Racing;
+    clock->tap(key);  // the bound key pauses the race
+    testsupport::deliverKeys();
+    ASSERT_EQ(flow.gameState, GameState::Paused);
+    selectButton(*clock, *app.breakMenu, "resume");
+    clock->tap(keys::DOWN);
+    clock->tap(keys::DOWN);
+    clock->tap(keys::UP);
+    testsupport::deliverKeys();
+    EXPECT_EQ(flow.gameState, GameState::Paused) << "Up and Down move the selection";
+    ASSERT_NE(app.breakMenu->selectedControl(), nullptr);
+    EXPECT_EQ(app.breakMenu->selectedControl()->id, "mainmenu");
+    clock->tap(keys::ENTER);
+    testsupport::deliverKeys();
+    EXPECT_EQ(flow.gameState, GameState::RaceEnd) << "Enter chooses the selected row";
+    frameDriver();
+  }
+  app.bindings.resetToDefaults();
+}
+
+// A quit at the name prompt keeps a finished run: under the name typed so far, or, when a
+// signal ends an unattended game with the box empty, under the player's usual name.
+TEST_F(GameFlow, AQuitAtTheNamePromptFilesTheRunUnlessThePlayerLeftWithoutAName) {
+  struct Case {
+    const char* what;
+    const char* typed;
+    bool unattended;
+    const char* earlierName;  // a name filed before in this session
+    const char* filed;        // nullptr: nothing filed
+  };
+  const Case cases[] = {
+      {"quit keys, name typed", "ZED", false, "", "ZED"},
+      {"signal, name typed", "ZED", true, "ANNA", "ZED"},
+      {"quit keys, box empty", "", false, "ANNA", nullptr},
+      {"signal, box empty, a name filed before", "", true, "ANNA", "ANNA"},
+      {"signal, box empty, no name anywhere", "", true, "", "PLAYER"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    useLevels(kThreeLevels);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    race = std::make_unique<Race>("levels\\b.txt", *app.sound);  // no such file: a race without a course
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    flow = FlowVariables();
+    flow.lastFiledName = c.earlierName;
+    flow.gameState = GameState::EnterName;
+    flow.raceClock.reset(0.0);
+    flow.raceClock.pause(61.5);
+    app.finishMenu->nameBox.clear();
+    for (const char* letter = c.typed; *letter; ++letter) app.finishMenu->nameBox.addChar(*letter);
+    keepFinishedRaceOnQuit(c.unattended);
+    flow.gameState = GameState::Quit;
+    frameDriver();
+    EXPECT_FALSE(flow.running);
+    EXPECT_EQ(race, nullptr);
+    const std::string saved = testsupport::readFile(dataPath);
+    if (c.filed) {
+      EXPECT_NE(saved.find(std::string("levels\\b.txt;") + c.filed + ";61500"), std::string::npos) << saved;
+    } else {
+      EXPECT_EQ(saved, kThreeLevels);
+    }
+  }
+}
+
+// The quit keys at the name prompt go through the same door as the signal.
+TEST_F(GameFlow, TheQuitKeysAtTheNamePromptFileTheTypedName) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  race = std::make_unique<Race>("levels\\c.txt", *app.sound);
+  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  flow.gameState = GameState::EnterName;
+  flow.raceClock.reset(0.0);
+  flow.raceClock.pause(70.25);
+  app.finishMenu->nameBox.clear();
+  for (char c : std::string("ZED")) app.finishMenu->nameBox.addChar(c);
+  clock->press(keys::LCTRL);
+  clock->press(keys::LALT);
+  clock->press(keys::ESC);
+  testsupport::deliverKeys();
+  flow.gameState = GameState::EnterName;  // whatever the presses themselves did
+  handleQuitRequest();
+  clock->release(keys::ESC);
+  clock->release(keys::LALT);
+  clock->release(keys::LCTRL);
+  ASSERT_EQ(flow.gameState, GameState::Quit);
+  frameDriver();
+  testsupport::deliverKeys();
+  ASSERT_EQ(app.gameData->highscores[2].size(), 1u);
+  EXPECT_EQ(app.gameData->highscores[2][0].playerName, "ZED");
+  EXPECT_EQ(app.gameData->highscores[2][0].milliseconds, 70250);
 }
 
 }  // namespace

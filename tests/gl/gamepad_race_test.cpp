@@ -125,6 +125,31 @@ TEST_F(GamepadRace, StartPausesAndResumesAndUnpluggingPauses) {
   EXPECT_EQ(flow.gameState, GameState::Racing);
 }
 
+// A pad pulled out in the countdown pauses the race as it starts, unless it is back by then.
+TEST_F(GamepadRace, APadUnpluggedInTheCountdownPausesTheRaceAtItsStart) {
+  useLevels({std::string(SF_FIXTURES_DIR) + "/race/straight.txt"});
+  for (bool pluggedBack : {false, true}) {
+    SCOPED_TRACE(pluggedBack ? "plugged back in" : "still unplugged");
+    startRace(0);
+    clock->setPad(connectedPad());
+    handlePad();
+    clock->setPad(platform::PadState{});
+    handlePad();
+    EXPECT_EQ(flow.gameState, GameState::Countdown);
+    if (pluggedBack) {
+      clock->setPad(connectedPad());
+      handlePad();
+    }
+    toRacing();
+    handlePad();
+    EXPECT_EQ(flow.gameState, pluggedBack ? GameState::Racing : GameState::Paused);
+    handlePad();
+    tearDownRace();
+    clock->setPad(platform::PadState{});
+    handlePad();
+  }
+}
+
 TEST_F(GamepadRace, TheNameIsSpelledLetterByLetter) {
   useLevels({std::string(SF_FIXTURES_DIR) + "/race/straight.txt"});
   startRace(0);

@@ -44,9 +44,16 @@ std::array<int, testsupport::GL_OBJECT_KINDS> glObjects() {
   return count;
 }
 
-// The difference of two times as the player reads them: hundredths as shown, signed.
+// The hundredths a "mm:ss.hh" time text reads.
+int readHundredths(const std::string& text) {
+  int minutes = 0, seconds = 0, hundredths = 0;
+  EXPECT_EQ(std::sscanf(text.c_str(), "%d:%d.%d", &minutes, &seconds, &hundredths), 3) << text;
+  return (minutes * 60 + seconds) * 100 + hundredths;
+}
+
+// The difference of two times as the player reads them off the clock, signed.
 std::string shownDifference(int milliseconds, int bestMilliseconds) {
-  const int hundredths = milliseconds / 10 - bestMilliseconds / 10;
+  const int hundredths = readHundredths(formatRaceTime(milliseconds)) - readHundredths(formatRaceTime(bestMilliseconds));
   char text[24];
   std::snprintf(text, sizeof text, "%s%d.%02d", hundredths < 0 ? "-" : "+", std::abs(hundredths) / 100,
                 std::abs(hundredths) % 100);
@@ -90,7 +97,7 @@ class GhostRace : public RaceOnTestPlatform {
       mainLoopPass();
       if (drawNext) keepPicture(picture + "_split.png");
       drawNext = false;
-      const float t = currentRaceTime(clock->getTime());
+      const double t = currentRaceTime(clock->getTime());
       if (engineBefore && !race->ship->engineOn) run.tubeEnds.push_back(raceMilliseconds(t));
       engineBefore = race->ship->engineOn;
       if (flow.gameState != GameState::Racing) break;
@@ -99,15 +106,16 @@ class GhostRace : public RaceOnTestPlatform {
       if (race->lastSplit.tube != lastTube) {
         lastTube = race->lastSplit.tube;
         drawNext = !picture.empty() && lastTube == 0;
-        const int best = race->best.splitAt(static_cast<std::size_t>(lastTube));
-        run.flashTexts.push_back(best == NO_SPLIT ? "" : splitDifference(race->lastSplit.milliseconds, best).text);
+        const SplitFlashTexts shown = splitFlashTexts(*race, clock->getTime());
+        EXPECT_EQ(shown.time, formatRaceTime(race->lastSplit.milliseconds));
+        run.flashTexts.push_back(shown.difference);
       }
       if (previous) checkGhost(*previous, run);
       if (t >= idleSeconds) pilot.steer(*race->ship);
     }
     EXPECT_EQ(flow.gameState, GameState::EnterName) << "the pilot did not finish";
     if (flow.gameState != GameState::EnterName) return run;
-    run.tubeEnds.push_back(raceMilliseconds(flow.raceTime));
+    run.tubeEnds.push_back(raceMilliseconds(flow.raceClock.stoppedSeconds()));
     run.splits = race->splits;
     run.flashTexts.push_back(finishText(run));
     for (char c : std::string("GHOST")) {
@@ -131,7 +139,6 @@ class GhostRace : public RaceOnTestPlatform {
 
   void keepPicture(const std::string& path) {
     testsupport::savePicture(path, testsupport::backBufferPixels());
-    std::system(("cp " + path + " /tmp/faults_pics/").c_str());
     std::fprintf(stderr, "picture: %s\n", path.c_str());
   }
 
@@ -154,11 +161,11 @@ class GhostRace : public RaceOnTestPlatform {
   }
 
   // The last tube's difference is the finish's: the HUD is off by then, so it is read
-  // as the finish screen works it out.
+  // from the finish screen's rows.
   std::string finishText(const FlownRun& run) {
-    const std::size_t last = run.splits.size() - 1;
-    const int best = race->best.splitAt(last);
-    return best == NO_SPLIT ? "" : splitDifference(run.splits[last], best).text;
+    const std::vector<std::string> rows = finishSplitDifferences(*race);
+    EXPECT_EQ(rows.size(), run.splits.size());
+    return rows.empty() ? "" : rows.back();
   }
 };
 

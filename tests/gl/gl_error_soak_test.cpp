@@ -299,7 +299,8 @@ TEST_F(GlErrorSoak, EnterName) {
   toRacing();
   for (int i = 0; i < 30; ++i) pass();
   // As the finish leaves it: the clock stopped, the camera frozen, an empty name box.
-  flow.raceTime = 42.0f;
+  flow.raceClock.reset(0.0);
+  flow.raceClock.pause(42.0);
   flow.gameState = GameState::EnterName;
   flow.cameraFrozen = true;
   app.finishMenu->setTime("00:42.00");

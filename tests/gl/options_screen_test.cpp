@@ -195,6 +195,42 @@ TEST_F(OptionsScreen, EachChangeActsAtOnceAndIsSaved) {
   EXPECT_EQ(flow.gameState, GameState::MainMenu);
 }
 
+// F2, F10 and F11 switched in a race stay as the player left them when another row
+// changes; the row changed acts.
+TEST_F(OptionsScreen, AChangeActsOnItsOwnRowOnly) {
+  struct Switch {
+    bool DebugSwitches::*value;
+    const char* settingKey;
+    bool offWhenSet;  // the switch is the setting's opposite (motion blur and HDR "off")
+    bool fromSettings() const { return saved().getBool(settingKey, true) != offWhenSet; }
+  };
+  const Switch blur{&DebugSwitches::motionBlurOff, setting::MOTION_BLUR, true};
+  const Switch hdr{&DebugSwitches::hdrOff, setting::HDR, true};
+  const Switch frameRate{&DebugSwitches::showFrameRate, setting::FRAME_RATE, false};
+  struct Row {
+    const char* id;
+    const Switch* own;  // the switch this row sets; nullptr for none
+  };
+  const Row rows[] = {{"music", nullptr}, {"effects", nullptr}, {"screen", nullptr}, {"ghost", nullptr},
+                      {"scale", nullptr}, {"blur", &blur},      {"hdr", &hdr},       {"framerate", &frameRate}};
+  flow.gameState = GameState::Options;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.id);
+    // As F10, F11 and F2 left them in a race: the other way from their saved settings; the
+    // row's own switch as saved, so that its change shows.
+    for (const Switch* s : {&blur, &hdr, &frameRate}) debugSwitches.*(s->value) = (s == row.own) == s->fromSettings();
+    select(*app.optionsMenu, row.id);
+    press(keys::RIGHT);
+    for (const Switch* s : {&blur, &hdr, &frameRate}) {
+      if (s == row.own) {
+        EXPECT_EQ(debugSwitches.*(s->value), s->fromSettings()) << "the row changed acts";
+      } else {
+        EXPECT_EQ(debugSwitches.*(s->value), !s->fromSettings()) << "another row's switch is kept";
+      }
+    }
+  }
+}
+
 TEST_F(OptionsScreen, SavedSettingsApplyAtTheNextStart) {
   ASSERT_NO_FATAL_FAILURE(
       startWith("music_volume = 40\neffects_volume = 0\nmotion_blur = off\nhdr = off\nframe_rate = off\nkey_thrust = I\n"));

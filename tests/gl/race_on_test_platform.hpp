@@ -57,10 +57,10 @@ class RaceOnTestPlatform : public ::testing::Test {
     createMenusAndPictures();
   }
 
-  // Loading and setup: the countdown runs.
-  void startRace(int level) {
+  // Loading and setup at `uptime` platform seconds: the countdown runs.
+  void startRace(int level, double uptime = 500.0) {
     flow = FlowVariables();
-    clock->setTime(500.0);
+    clock->setTime(uptime);
     flow.levelIndex = level;
     flow.gameState = GameState::Loading;
     mainLoopPass();

@@ -141,7 +141,8 @@ class RaceRepeat : public ::testing::Test {
         key(keys::ENTER);
         break;
       case 1:  // a finish: the name is entered and the time filed
-        flow.raceTime = 50.0f + static_cast<float>(level);
+        flow.raceClock.reset(0.0);
+        flow.raceClock.pause(50.0 + level);
         flow.gameState = GameState::EnterName;
         flow.cameraFrozen = true;
         app.finishMenu->nameBox.clear();

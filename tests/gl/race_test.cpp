@@ -4,6 +4,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "gl_context.hpp"
 #include "objects/live_box.hpp"
 #include "objects/raumschiff.hpp"
+#include "platform/key_codes.hpp"
 #include "platform/test_platform.hpp"
 #include "race_on_test_platform.hpp"
 #include "track/level.hpp"
@@ -66,7 +68,7 @@ TEST_F(Race, ShipStartsBeforeTheFirstTunnelFacingTheCourseAndTheCountdownRunsSix
   clock->advance(0.02);
   frameDriver();
   EXPECT_EQ(flow.gameState, GameState::Racing);
-  EXPECT_FLOAT_EQ(flow.segmentStart, static_cast<float>(clock->getTime()));
+  EXPECT_DOUBLE_EQ(flow.raceClock.stretchStart(), clock->getTime());
 }
 
 TEST_F(Race, FlyingTheCourseSwitchesTheThrustAtTheGatesAndFinishes) {
@@ -87,9 +89,9 @@ TEST_F(Race, FlyingTheCourseSwitchesTheThrustAtTheGatesAndFinishes) {
   ASSERT_EQ(flow.gameState, GameState::EnterName);
   EXPECT_TRUE(flow.cameraFrozen);
   EXPECT_EQ(app.sound->engineState, SoundController::ENGINE_FINISHED);
-  // The clock is the test's: the race lasted exactly the frames flown (float time stamps).
+  // The clock is the test's: the race lasted exactly the frames flown.
   EXPECT_GT(racingFrames, 60);
-  EXPECT_NEAR(flow.raceTime, racingFrames * kStep, 1e-4) << racingFrames << " frames";
+  EXPECT_NEAR(flow.raceClock.stoppedSeconds(), racingFrames * kStep, 1e-5) << racingFrames << " frames";
   EXPECT_STREQ(app.finishMenu->nameBox.text(), "");
   // The ship coasts on in the name entry, and takes no more damage.
   const float energy = race->ship->energy;
@@ -97,6 +99,41 @@ TEST_F(Race, FlyingTheCourseSwitchesTheThrustAtTheGatesAndFinishes) {
   for (int i = 0; i < 10; ++i) step();
   EXPECT_GT(shipPosition().z(), before.z());
   EXPECT_FLOAT_EQ(race->ship->energy, energy);
+}
+
+// A game left running for days (the attract mode invites it) files a race to the
+// millisecond as one started after a minute: the same frames, the same filed time.
+TEST_F(Race, ARaceAfterDaysOfUptimeFilesTheSameMilliseconds) {
+  struct Run {
+    double uptime;
+    const char* name;
+    int frames = 0;
+    int filed = -1;
+  } runs[] = {{60.0, "MINUTE"}, {1e6, "DAYS"}, {4e6, "WEEKS"}};
+  for (Run& run : runs) {
+    SCOPED_TRACE(run.name);
+    startRace(0, run.uptime);
+    toRacing();
+    while (flow.gameState == GameState::Racing && run.frames < 60 * 20) {
+      race->ship->accelerate();
+      step();
+      ++run.frames;
+    }
+    ASSERT_EQ(flow.gameState, GameState::EnterName);
+    for (const char* c = run.name; *c; ++c) clock->tap(*c);
+    clock->tap(keys::ENTER);
+    deliverKeys();
+    ASSERT_EQ(flow.gameState, GameState::RaceEnd);
+    frameDriver();
+    for (const HighscoreEntry& entry : app.gameData->highscores[0]) {
+      if (entry.playerName == run.name) run.filed = entry.milliseconds;
+    }
+  }
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.name);
+    EXPECT_EQ(run.frames, runs[0].frames);
+    EXPECT_EQ(run.filed, static_cast<int>(std::lround(run.frames * kStep * 1000.0)));
+  }
 }
 
 TEST_F(Race, BackingOutOfTheStartGatesSwitchesTheThrustOff) {

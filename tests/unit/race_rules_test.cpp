@@ -91,6 +91,28 @@ TEST(HudTexts, ClockAndFiledTimeAgreeOnTheHundredth) {
   }
 }
 
+// A split's difference is that of the two times as the clock shows them, so it never
+// contradicts them: a few milliseconds across a hundredth's edge are a hundredth, and
+// milliseconds within one hundredth are none.
+TEST(HudTexts, SplitDifferenceOfTheShownTimes) {
+  struct Case {
+    int run, best;
+    const char* text;
+    int hundredths;
+  } cases[] = {
+      {12349, 12341, "+0.00", 0},  // 8 ms apart, both shown as 00:12.34
+      {12350, 12349, "+0.01", 1},  // 1 ms apart across the edge: 00:12.35 against 00:12.34
+      {12340, 12350, "-0.01", -1}, {61000, 59990, "+1.01", 101}, {5000, 6420, "-1.42", -142},
+      {12345, 12345, "+0.00", 0},  {0, 125990, "-125.99", -12599},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.run) + " against " + std::to_string(c.best));
+    const SplitDifference d = splitDifference(c.run, c.best);
+    EXPECT_EQ(d.text, c.text);
+    EXPECT_EQ(d.hundredths, c.hundredths);
+  }
+}
+
 TEST(DebugSwitchMessages, FollowTheNewValue) {
   DebugSwitches& s = debugSwitches;
   s = DebugSwitches();

@@ -201,9 +201,9 @@ TEST_F(MenuTest, PauseAndGameOverButtons) {
     std::string headline;
   };
   const Case cases[] = {
-      {&pause, {"resume", "restart", "mainmenu", "exit"}, {"Continue", "Restart", "Go to Mainmenu", "Exit"},
+      {&pause, {"resume", "mainmenu", "exit", "restart"}, {"Continue", "Go to Mainmenu", "Exit", "Restart"},
        "Select an option"},
-      {&gameOver, {"tryagain", "restart", "mainmenu", "exit"}, {"Try again", "Restart", "Go to Mainmenu", "Exit"},
+      {&gameOver, {"tryagain", "mainmenu", "exit", "restart"}, {"Try again", "Go to Mainmenu", "Exit", "Restart"},
        "You lose"},
   };
   for (const Case& c : cases) {
