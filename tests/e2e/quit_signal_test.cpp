@@ -90,6 +90,26 @@ TEST_F(QuitSignal, FiledTimeIsSavedAtOnceAndSigtermEndsTheGameInOrder) {
   EXPECT_EQ(testsupport::readFile(gameDataFile()), saved);
 }
 
+// A desktop logout at the name prompt: the time is filed under the letters typed so far,
+// and the run's ghost is on disk.
+TEST_F(QuitSignal, SigtermAtTheNamePromptKeepsTheRun) {
+  ASSERT_NO_FATAL_FAILURE(start("sigterm_name"));
+  game->key("Return");  // championship: the quick course
+  ASSERT_TRUE(waitForPicture(*game, dir + "/race.png", 60, raceBegun)) << dir << "/race.png";
+  game->keyDown("w");
+  const bool finished = waitForPicture(*game, dir + "/finish.png", 180, headline);
+  game->keyUp("w");
+  ASSERT_TRUE(finished) << dir << "/finish.png";
+  game->type("ZED");
+  sleepSeconds(0.5);
+  kill(pid, SIGTERM);
+  EXPECT_EQ(game->waitExit(30), 0) << game->err();
+  const std::string saved = testsupport::readFile(gameDataFile());
+  EXPECT_NE(saved.find("quick.txt;ZED;"), std::string::npos) << saved;
+  const std::string ghosts = testsupport::runCommand("ls '" + dir + "/data/gamedata/ghosts' 2>/dev/null");
+  EXPECT_NE(ghosts.find(".ghost"), std::string::npos) << ghosts;
+}
+
 // SIGINT and SIGHUP too; during a race the game leaves it through its teardown first.
 TEST_F(QuitSignal, SigintInARaceAndSighupInTheMenuEndTheGameCleanly) {
   struct Case {
