@@ -44,7 +44,7 @@ validate_metainfo "$unpacked"/usr/share/metainfo/streamflight.metainfo.xml || { 
 desktop-file-validate "$unpacked"/usr/share/applications/streamflight.desktop
 echo "desktop-file-validate: passed"
 # Errors fail the build; warnings are printed and left (the README says why).
-lintian --no-tag-display-limit --fail-on error "$deb"
+lintian --tag-display-limit 0 --fail-on error "$deb"
 echo "lintian: no errors"
 
 $check || exit 0
@@ -153,7 +153,8 @@ start_game() {
       cat "$work/$1.err" >&2; fail "the game ended at start ($1)"
     fi
     if grep -q 'Shader erfolgreich gelinkt' "$work/$1.out" 2>/dev/null && shows_menu "$work/$1.png"; then
-      say "main menu reached ($1): $work/$1.png"; return 0
+      cp "$work/$1.png" "$build/check-$1.png"
+      say "main menu reached ($1): $build/check-$1.png"; return 0
     fi
     sleep 1
   done
@@ -185,7 +186,7 @@ home=$root/home/player
 user_files=(.config/streamflight/settings.txt .local/share/streamflight/data/gamedata/gamedata.txt)
 for f in "${user_files[@]}"; do
   [ -f "$home/$f" ] && [ ! -L "$home/$f" ] || fail "no $f in the player's home"
-  [ "$(stat -c %U "$home/$f")" = player ] || fail "$f is not the player's"
+  [ "$(stat -c %u "$home/$f")" = "$(in_root id -u player)" ] || fail "$f is not the player's"
 done
 # The game wrote nothing into the installed files.
 changed=$(in_root dpkg --verify streamflight || true)
@@ -207,11 +208,15 @@ in_root sh -c "cd /tmp && apt-get -q -y install ./streamflight_upgrade.deb" >"$w
   || { tail -n 20 "$work/upgrade.log" >&2; fail "the upgrade"; }
 start_game upgraded
 quit_game
-expected=$(printf '%s\n' "$played" | sed 's/^HIGHSCORE$/data\\levels\\quick.txt;Quick;10\nHIGHSCORE/')
-[ "$(cat "$home/.local/share/streamflight/data/gamedata/gamedata.txt")" = "$expected" ] || {
-  diff <(echo "$expected") "$home/.local/share/streamflight/data/gamedata/gamedata.txt" >&2
-  fail "the upgrade's level list in the player's file"
+# The player's levels in their order with the new one after them; every highscore kept
+# (the game writes each level's times together, so their order is not compared).
+player_file=$home/.local/share/streamflight/data/gamedata/gamedata.txt
+levels() { sed -n '/^LEVEL$/,/^HIGHSCORE$/p' | sed '1d;$d'; }
+scores() { sed -n '/^HIGHSCORE$/,$p' | sed '1d' | sort; }
+[ "$(levels <"$player_file")" = "$(printf '%s\n%s' "$(echo "$played" | levels)" 'data\levels\quick.txt;Quick;10')" ] || {
+  cat "$player_file" >&2; fail "the upgrade's level list in the player's file"
 }
+[ "$(scores <"$player_file")" = "$(echo "$played" | scores)" ] || { cat "$player_file" >&2; fail "highscores changed by the upgrade"; }
 say "upgrade: the new level is in the player's list, every highscore kept"
 
 # Removed: every file of the package is gone, the player's files stay.
