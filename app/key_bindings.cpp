@@ -1,6 +1,8 @@
 // Default keys, key names and the binding rules.
 #include "app/key_bindings.hpp"
 
+#include <cctype>
+
 #include "app/pad_buttons.hpp"
 
 #include "foundation/console_log.hpp"
@@ -53,6 +55,12 @@ const NamedKey NAMED_KEYS[] = {
     {keys::KP_SUBTRACT, "KEYPAD -"}, {keys::KP_ADD, "KEYPAD +"}, {keys::KP_ENTER, "KEYPAD ENTER"},
 };
 
+// Names are upper case: a name written by hand in any case is the same name.
+std::string upperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 }  // namespace
 
 const std::array<RaceActionInfo, RACE_ACTION_COUNT>& raceActions() { return ACTIONS; }
@@ -73,8 +81,9 @@ std::string keyName(int key) {
 
 int keyFromName(const std::string& name) {
   if (name.empty()) return -1;
+  const std::string upper = upperCase(name);
   for (int key = 0; key < keys::LAST; ++key) {
-    if (keyName(key) == name) return key;
+    if (keyName(key) == upper) return key;
   }
   return -1;
 }
@@ -84,8 +93,9 @@ std::string padButtonName(int button) {
 }
 
 int padButtonFromName(const std::string& name) {
+  const std::string upper = upperCase(name);
   for (int button = 0; button < platform::PadState::BUTTONS; ++button) {
-    if (name == PAD_BUTTON_NAMES[button]) return button;
+    if (upper == PAD_BUTTON_NAMES[button]) return button;
   }
   return -1;
 }
@@ -131,6 +141,7 @@ bool KeyBindings::usable(int key) const {
 
 void KeyBindings::resetToDefaults() {
   for (const RaceActionInfo& info : ACTIONS) keys_[static_cast<std::size_t>(info.action)] = defaultOf(info);
+  refused_.fill(false);
 }
 
 RaceAction KeyBindings::actionOn(int key) const {
@@ -146,10 +157,11 @@ KeyBindings::Result KeyBindings::bind(RaceAction action, int key) {
   const RaceAction holder = actionOn(key);
   if (holder != RaceAction::Count && holder != action) return Result::Taken;
   keys_[static_cast<std::size_t>(action)] = key;
+  refused_[static_cast<std::size_t>(action)] = false;
   return Result::Bound;
 }
 
-void KeyBindings::readFrom(const SettingsStore& settings) {
+void KeyBindings::readFrom(SettingsStore& settings) {
   resetToDefaults();
   const auto fallback = [this](const RaceActionInfo& info) {
     return defaultOf(info) < 0 ? std::string("keine") : name(defaultOf(info));
@@ -158,12 +170,18 @@ void KeyBindings::readFrom(const SettingsStore& settings) {
   // that a saved key that an untouched default also names wins over that default.
   std::array<int, RACE_ACTION_COUNT> saved{};
   saved.fill(-1);
+  const auto text = [&](const RaceActionInfo& info) { return settings.get(settingOf(info), ""); };
   for (const RaceActionInfo& info : ACTIONS) {
-    const std::string text = settings.get(settingOf(info), "");
-    if (!settings.has(settingOf(info)) || text == UNBOUND) continue;
-    const int key = fromName(text);
+    if (!settings.has(settingOf(info))) continue;
+    const std::string written = text(info);
+    if (upperCase(written) == UNBOUND) {
+      if (written != UNBOUND) settings.set(settingOf(info), UNBOUND);
+      continue;
+    }
+    const int key = fromName(written);
     if (key < 0 || !usable(key)) {
-      logLine("Einstellung ", settingOf(info), " = ", text, ": unbekannte Taste, ", fallback(info), " gilt");
+      logLine("Einstellung ", settingOf(info), " = ", written, ": unbekannte Taste, ", fallback(info), " gilt");
+      refused_[static_cast<std::size_t>(info.action)] = true;
       continue;
     }
     saved[static_cast<std::size_t>(info.action)] = key;
@@ -174,9 +192,12 @@ void KeyBindings::readFrom(const SettingsStore& settings) {
     if (key < 0) continue;
     if (actionOn(key) != RaceAction::Count) {
       logLine("Einstellung ", settingOf(info), " = ", name(key), ": Taste schon vergeben, ", fallback(info), " gilt");
+      refused_[static_cast<std::size_t>(info.action)] = true;
       continue;
     }
     keys_[static_cast<std::size_t>(info.action)] = key;
+    // "i" or "keypad 8" written by hand is saved as the game names the key.
+    if (text(info) != name(key)) settings.set(settingOf(info), name(key));
   }
   for (const RaceActionInfo& info : ACTIONS) {
     int& key = keys_[static_cast<std::size_t>(info.action)];
@@ -188,6 +209,8 @@ void KeyBindings::readFrom(const SettingsStore& settings) {
 
 void KeyBindings::writeTo(SettingsStore& settings) const {
   for (const RaceActionInfo& info : ACTIONS) {
+    // A refused line stays as the player wrote it, to be mended, until the action is bound anew.
+    if (refused_[static_cast<std::size_t>(info.action)]) continue;
     const int key = keys_[static_cast<std::size_t>(info.action)];
     settings.set(settingOf(info), key < 0 ? UNBOUND : name(key));
   }

@@ -44,11 +44,11 @@ const RaceActionInfo& raceActionInfo(RaceAction action);
 
 // "W", "SPACE", "UP", "KEYPAD 8", "F1", ...; "" for a code without a name.
 std::string keyName(int key);
-// The code of a name keyName gives; -1 for any other text.
+// The code of a name keyName gives, in any case ("w", "Keypad 8"); -1 for any other text.
 int keyFromName(const std::string& name);
 // "A", "START", "D-PAD UP", ... for a button of platform::PadState; "" for any other number.
 std::string padButtonName(int button);
-// The button of a name padButtonName gives; -1 for any other text.
+// The button of a name padButtonName gives, in any case; -1 for any other text.
 int padButtonFromName(const std::string& name);
 // Keys kept for the debug switches, the HDR tuning and the modifiers of the debug
 // combinations: no action may take them.
@@ -73,12 +73,16 @@ class KeyBindings {
   // Binds `key` to `action` unless another action has it (Taken) or it is kept for
   // the debug keys (Reserved); then nothing changes.
   Result bind(RaceAction action, int key);
+  // Also forgets the refused lines: the next writeTo writes every action's key.
   void resetToDefaults();
 
-  // The player's keys from the settings; a line with an unknown, reserved or already
-  // used key is reported once and leaves that action at its default (or without one
-  // when that went to another action).
-  void readFrom(const SettingsStore& settings);
+  // The player's keys from the settings, names in any case (a name read is put back in
+  // the settings as name() gives it); a line with an unknown, reserved or already used
+  // key is reported and leaves that action at its default (or without one when that
+  // went to another action).
+  void readFrom(SettingsStore& settings);
+  // Every action's key, except the refused lines of readFrom: they stay for the player to
+  // mend until that action is bound again or the bindings are reset.
   void writeTo(SettingsStore& settings) const;
 
  private:
@@ -89,4 +93,5 @@ class KeyBindings {
 
   InputDevice device_;
   std::array<int, RACE_ACTION_COUNT> keys_{};
+  std::array<bool, RACE_ACTION_COUNT> refused_{};  // the action's settings line was refused
 };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -148,11 +149,16 @@ int SettingsStore::getInt(const std::string& key, int fallback, int low, int hig
 bool SettingsStore::getBool(const std::string& key, bool fallback) const {
   const Line* line = find(key);
   if (!line) return fallback;
-  const std::string& v = line->value;
-  if (v == "on" || v == "yes" || v == "true" || v == "1") return true;
-  if (v == "off" || v == "no" || v == "false" || v == "0") return false;
-  reportValue(*line);
-  return fallback;
+  std::string v = line->value;
+  for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool on = v == "on" || v == "yes" || v == "true" || v == "1";
+  if (!on && v != "off" && v != "no" && v != "false" && v != "0") {
+    reportValue(*line);
+    return fallback;
+  }
+  // A word written by hand ("OFF", "Yes") is saved in the form the game writes.
+  line->value = on ? "on" : "off";
+  return on;
 }
 
 void SettingsStore::set(const std::string& key, const std::string& value) {

@@ -34,7 +34,8 @@ class SettingsStore {
   std::string get(const std::string& key, const std::string& fallback) const;
   // A whole number inside low..high, or `fallback` when the value is not one (reported once).
   int getInt(const std::string& key, int fallback, int low, int high) const;
-  // "on" or "off" (also yes/no, true/false, 1/0), or `fallback` when neither (reported once).
+  // "on" or "off" (also yes/no, true/false, 1/0, in any case), or `fallback` when neither
+  // (reported once). A value read is written back as "on" or "off".
   bool getBool(const std::string& key, bool fallback) const;
   void set(const std::string& key, const std::string& value);
   void setInt(const std::string& key, int value);
@@ -45,7 +46,7 @@ class SettingsStore {
  private:
   struct Line {
     std::string key;    // empty for a comment or blank line, kept as `raw`
-    std::string value;
+    mutable std::string value;  // reading a word puts it in the one form the game writes
     std::string raw;
     int number = 0;     // line number in the file; 0 for a setting made at run time
     mutable bool reported = false;

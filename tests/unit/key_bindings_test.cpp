@@ -64,8 +64,33 @@ TEST(KeyBindings, EveryNamedKeyReadsBackFromItsName) {
   EXPECT_EQ(keyName(keys::F1), "F1");
   EXPECT_EQ(keyName(' '), "SPACE");
   EXPECT_EQ(keyName('a'), "");
-  EXPECT_EQ(keyFromName("w"), -1);
   EXPECT_EQ(keyFromName(""), -1);
+}
+
+// A name written by hand is read in any case; what is no name stays refused.
+TEST(KeyBindings, NamesAreReadInAnyCase) {
+  struct Case {
+    const char* text;
+    int key;
+    int button;
+  };
+  const Case cases[] = {
+      {"w", 'W', -1},
+      {"Keypad 8", keys::KP_8, -1},
+      {"space", keys::SPACE, -1},
+      {"f1", keys::F1, -1},
+      {"left Shift", keys::LSHIFT, -1},
+      {"start", -1, pad::START},
+      {"d-pad Up", -1, pad::DPAD_UP},
+      {"a", 'A', pad::A},
+      {"ww", -1, -1},
+      {"keypad", -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(keyFromName(c.text), c.key);
+    EXPECT_EQ(padButtonFromName(c.text), c.button);
+  }
 }
 
 TEST(KeyBindings, SettingsCarryTheKeysAndDamagedLinesLeaveDefaults) {
@@ -115,6 +140,48 @@ TEST(KeyBindings, SettingsCarryTheKeysAndDamagedLinesLeaveDefaults) {
   EXPECT_EQ(again.key(RaceAction::Help), 'W');
 }
 
+// Keys written by hand in any case are taken and saved as the game names them; a refused
+// line is reported when read and stays in the file for the player to mend, until that
+// action is bound anew or the keys are reset.
+TEST(KeyBindings, HandWrittenNamesAreSavedInOneFormAndRefusedLinesStay) {
+  SettingsStore settings;
+  settings.read("key_thrust = i\nkey_camera_up = keypad 9\npad_pause = rb\nkey_help = none\n"
+                "key_roll_left = QQ\nkey_turn_left = x\nkey_turn_right = X\n");
+  KeyBindings keyboard;
+  KeyBindings pad(InputDevice::Pad);
+  testing::internal::CaptureStdout();
+  keyboard.readFrom(settings);
+  pad.readFrom(settings);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(keyboard.key(RaceAction::Thrust), 'I');
+  EXPECT_EQ(keyboard.key(RaceAction::CameraUp), keys::KP_0 + 9);
+  EXPECT_EQ(keyboard.key(RaceAction::Help), keys::F1);  // unbound only where its default went elsewhere
+  EXPECT_EQ(keyboard.key(RaceAction::TurnLeft), 'X');
+  EXPECT_EQ(keyboard.key(RaceAction::RollLeft), 'A');
+  EXPECT_EQ(keyboard.key(RaceAction::TurnRight), keys::RIGHT);
+  EXPECT_EQ(pad.key(RaceAction::Pause), pad::RIGHT_BUMPER);
+  EXPECT_EQ(settings.text(),
+            "version = 1\nkey_thrust = I\nkey_camera_up = KEYPAD 9\npad_pause = RB\nkey_help = NONE\n"
+            "key_roll_left = QQ\nkey_turn_left = X\nkey_turn_right = X\n");
+  EXPECT_NE(said.find("key_roll_left"), std::string::npos);
+  EXPECT_NE(said.find("key_turn_right"), std::string::npos);
+
+  // Another action rebound: the refused lines are not written over with their fallbacks.
+  ASSERT_EQ(keyboard.bind(RaceAction::Brake, 'K'), KeyBindings::Result::Bound);
+  keyboard.writeTo(settings);
+  EXPECT_EQ(settings.get("key_brake", ""), "K");
+  EXPECT_EQ(settings.get("key_roll_left", ""), "QQ");
+  EXPECT_EQ(settings.get("key_turn_right", ""), "X");
+  // The refused action bound by the player, then every key reset: now they are written.
+  ASSERT_EQ(keyboard.bind(RaceAction::RollLeft, 'J'), KeyBindings::Result::Bound);
+  keyboard.writeTo(settings);
+  EXPECT_EQ(settings.get("key_roll_left", ""), "J");
+  EXPECT_EQ(settings.get("key_turn_right", ""), "X");
+  keyboard.resetToDefaults();
+  keyboard.writeTo(settings);
+  EXPECT_EQ(settings.get("key_turn_right", ""), "RIGHT");
+}
+
 // The pad's bindings follow the keys' rules with button names: every button may be
 // taken once, the settings carry them in lines of their own, and a key's name or a
 // button given twice leaves the default.
@@ -156,11 +223,13 @@ TEST(KeyBindings, PadButtonsHaveTheirOwnNamesLinesAndDefaults) {
   EXPECT_NE(said.find("pad_camera_reset"), std::string::npos);
   EXPECT_EQ(said.find("pad_thrust"), std::string::npos);
 
-  // Written back, the key lines stay as they were; unbound buttons are saved as such.
+  // Written back, the key lines stay as they were; unbound buttons are saved as such,
+  // and a refused line stays for the player to mend.
   read.writeTo(settings);
   EXPECT_EQ(settings.get("key_thrust", ""), "I");
   EXPECT_EQ(settings.get("pad_thrust", ""), "X");
-  EXPECT_EQ(settings.get("pad_camera_reset", ""), "NONE");
+  EXPECT_EQ(settings.get("pad_help", ""), "NONE");
+  EXPECT_EQ(settings.get("pad_camera_reset", ""), "RB");
   EXPECT_EQ(settings.get("pad_camera_up", ""), "D-PAD UP");
 }
 

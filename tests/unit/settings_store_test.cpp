@@ -84,7 +84,7 @@ TEST(SettingsStore, MissingFileGivesDefaultsAndTheFirstSaveMakesItsFolders) {
 TEST(SettingsStore, ValuesOutsideTheirRangeOrTypeFallBackAndAreReportedOnce) {
   const std::string path = ownTempDir() + "values.txt";
   writeFile(path, "music_volume = 140\neffects_volume = loud\nhdr = maybe\nfullscreen = on\nshift = -3\n");
-  const SettingsStore store = readQuietly(path);
+  SettingsStore store = readQuietly(path);
   testing::internal::CaptureStdout();
   EXPECT_EQ(store.getInt("music_volume", 100, 0, 100), 100);
   EXPECT_EQ(store.getInt("music_volume", 100, 0, 100), 100);
@@ -96,6 +96,34 @@ TEST(SettingsStore, ValuesOutsideTheirRangeOrTypeFallBackAndAreReportedOnce) {
             "Fehlerhafte Zeile in " + path + ", Zeile 1, uebersprungen\n"
             "Fehlerhafte Zeile in " + path + ", Zeile 2, uebersprungen\n"
             "Fehlerhafte Zeile in " + path + ", Zeile 3, uebersprungen\n");
+
+  // Saved over another change, the refused values stay for the player to mend, and are
+  // not reported again.
+  store.setBool("fullscreen", false);
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(store.save());
+  EXPECT_TRUE(store.getBool("hdr", true));
+  EXPECT_EQ(store.getInt("music_volume", 100, 0, 100), 100);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(readFile(path), "version = 1\nmusic_volume = 140\neffects_volume = loud\nhdr = maybe\nfullscreen = off\nshift = -3\n");
+}
+
+// Words are read in any case, as a player writes them by hand (or copies them from the
+// Options screen), and saved as "on" or "off".
+TEST(SettingsStore, WordsAreReadInAnyCaseAndSavedInOneForm) {
+  struct Case {
+    const char* value;
+    bool read;
+  };
+  const Case cases[] = {{"OFF", false}, {"Off", false}, {"on", true},  {"On", true},    {"YES", true},
+                        {"No", false},  {"TRUE", true}, {"False", false}, {"1", true}, {"0", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    SettingsStore store;
+    store.read(std::string("hdr = ") + c.value + "\n");
+    EXPECT_EQ(store.getBool("hdr", !c.read), c.read);
+    EXPECT_EQ(store.text(), std::string("version = 1\nhdr = ") + (c.read ? "on" : "off") + "\n");
+  }
 }
 
 TEST(SettingsStore, FileOfAnotherVersionIsReadAsDefaultsAndNeverWrittenOver) {
