@@ -8,11 +8,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/app_objects.hpp"
+#include "app/auto_render_scale.hpp"
 #include "app/game_flow.hpp"
 #include "app/main_loop.hpp"
 #include "app/pilot_flow.hpp"
+#include "app/race.hpp"
 #include "foundation/console_log.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/game_data_store.hpp"
@@ -124,6 +127,38 @@ const char* howTheRaceEnded(GameState state) {
   }
 }
 
+// One flight of the pilot over the level: each racing frame's time and render scale.
+struct BenchmarkFlight {
+  std::vector<double> frameMs;
+  std::vector<int> scales;
+  double seconds = 0.0;
+  GameState after = GameState::Quit;  // the state the race left racing for
+};
+
+BenchmarkFlight flyBenchmark(int level) {
+  BenchmarkFlight flight;
+  startPilotedRace(level, PilotRole::Benchmark);
+  double firstRacing = -1.0, lastRacing = -1.0;
+  bool ended = false;
+  while (flow.running && flow.gameState != GameState::MainMenu) {
+    mainLoopPass();
+    const double now = platform::getTime();
+    if (flow.gameState == GameState::Racing) {
+      if (lastRacing >= 0.0) {
+        flight.frameMs.push_back(1000.0 * (now - lastRacing));
+        flight.scales.push_back(race ? race->renderScale() : 100);
+      }
+      if (firstRacing < 0.0) firstRacing = now;
+      lastRacing = now;
+    } else if (lastRacing >= 0.0 && !ended) {
+      flight.after = flow.gameState;
+      ended = true;
+    }
+  }
+  flight.seconds = lastRacing - firstRacing;
+  return flight;
+}
+
 }  // namespace
 
 int runBenchmark(const std::string& levelName) {
@@ -151,30 +186,15 @@ int runBenchmark(const std::string& levelName) {
 
   // The machine's pace, not the display's.
   platform::setSwapInterval(0);
-  startPilotedRace(level, PilotRole::Benchmark);
-  std::vector<double> frameMs;
-  double firstRacing = -1.0, lastRacing = -1.0;
-  std::optional<GameState> after;  // the state the race left racing for
-  while (flow.running && flow.gameState != GameState::MainMenu) {
-    mainLoopPass();
-    const double now = platform::getTime();
-    if (flow.gameState == GameState::Racing) {
-      if (lastRacing >= 0.0) frameMs.push_back(1000.0 * (now - lastRacing));
-      if (firstRacing < 0.0) firstRacing = now;
-      lastRacing = now;
-    } else if (lastRacing >= 0.0 && !after) {
-      after = flow.gameState;
-    }
-  }
-  if (frameMs.empty()) {
+  const BenchmarkFlight full = flyBenchmark(level);
+  if (full.frameMs.empty()) {
     logErrorLine("Benchmark: the race on \"" + entry.name + "\" did not run");
     return 2;
   }
-  const FrameTimeFigures figures = frameTimeFigures(frameMs);
-  const double seconds = lastRacing - firstRacing;
+  const FrameTimeFigures figures = frameTimeFigures(full.frameMs);
   char text[200];
-  std::snprintf(text, sizeof text, "Benchmark: %zu frames in %.1f s of racing; %s", frameMs.size(), seconds,
-                howTheRaceEnded(after.value_or(GameState::Quit)));
+  std::snprintf(text, sizeof text, "Benchmark: %zu frames in %.1f s of racing; %s", full.frameMs.size(), full.seconds,
+                howTheRaceEnded(full.after));
   logLine(text);
   std::snprintf(text, sizeof text, "Frame time median: %.2f ms", figures.median);
   logLine(text);
@@ -182,7 +202,24 @@ int runBenchmark(const std::string& levelName) {
   logLine(text);
   std::snprintf(text, sizeof text, "Frame time 99th percentile: %.2f ms", figures.p99);
   logLine(text);
-  std::snprintf(text, sizeof text, "Frames per second: %.1f", static_cast<double>(frameMs.size()) / seconds);
+  std::snprintf(text, sizeof text, "Frames per second: %.1f", static_cast<double>(full.frameMs.size()) / full.seconds);
+  logLine(text);
+
+  // The same flight at the render scale Auto, as a player's race starts by default.
+  if (!flow.running) return 0;
+  debugSwitches.renderScale = AUTO_RENDER_SCALE;
+  const BenchmarkFlight automatic = flyBenchmark(level);
+  if (automatic.frameMs.empty()) return 0;
+  const FrameTimeFigures autoFigures = frameTimeFigures(automatic.frameMs);
+  double scaleSum = 0.0;
+  int lowest = AutoRenderScale::HIGHEST;
+  for (int scale : automatic.scales) {
+    scaleSum += scale;
+    lowest = std::min(lowest, scale);
+  }
+  std::snprintf(text, sizeof text,
+                "Render scale Auto: frame time median %.2f ms, 95th percentile %.2f ms; scale mean %.0f %%, lowest %d %%",
+                autoFigures.median, autoFigures.p95, scaleSum / static_cast<double>(automatic.scales.size()), lowest);
   logLine(text);
   return 0;
 }

@@ -73,6 +73,7 @@ struct FlowVariables {
   double menuIdleSince = -1.0;   // main menu: entered or last key pressed; < 0: not in it
   int nextDemoLevel = 0;         // the demo races take the levels in turn
   bool menuMusicBeforePilot = false;  // the menu music played when the pilot's race was asked for
+  int lastAutoRenderScale = 0;   // the render scale Auto drew the last race at; 0 before any
 };
 
 extern FlowVariables flow;

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/app_objects.hpp"
+#include "app/auto_render_scale.hpp"
 #include "app/hud.hpp"
 #include "app/messages.hpp"
 #include "app/pilot_flow.hpp"
@@ -21,7 +22,10 @@
 FlowVariables flow;
 std::unique_ptr<Race> race;
 
-void tearDownRace() { race.reset(); }
+void tearDownRace() {
+  if (race && race->autoScale) flow.lastAutoRenderScale = race->renderScale();
+  race.reset();
+}
 
 void fileRaceResult(const Race& finished, const std::string& name) {
   if (!finished.level) return;
@@ -115,12 +119,26 @@ void frameRateMessage() {
   flow.frameCount = 0;
 }
 
+// The render scale Auto judges the frames of the race and of the countdown after its first
+// second (the first frames build what the race draws and are slow on any machine).
+void adjustRenderScale(Race& running, double now) {
+  if (!running.autoScale) return;
+  const bool judged = flow.gameState == GameState::Racing ||
+                      (flow.gameState == GameState::Countdown && now - flow.countdownStart >= 1.0);
+  if (!judged) {
+    running.autoScale->restartWindow();
+    return;
+  }
+  running.setRenderScale(running.autoScale->frame(now, frame.frameDelta));
+}
+
 void raceWork(double now) {
   PassTimer::mark("race step");
   if (!race) return;
   Race& running = *race;
   updateShip(running);
   frame.frameDelta = now - flow.lastFrameTime;
+  adjustRenderScale(running, now);
   if (flow.gameState == GameState::Racing || flow.gameState == GameState::EnterName ||
       flow.gameState == GameState::Countdown) {
     raceStep(running);

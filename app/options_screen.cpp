@@ -2,6 +2,7 @@
 #include "app/options_screen.hpp"
 
 #include <algorithm>
+#include <cctype>
 
 #include "app/app_objects.hpp"
 #include "app/flow_state.hpp"
@@ -29,10 +30,26 @@ void changeVolume(const char* key, int pressed) {
   app.settings.setInt(key, value);
 }
 
-// The render scale's steps; a value written by hand between them is kept until changed.
-const int SCALE_CHOICES[] = {50, 75, 100};
+// The render scale's steps, Auto first; a value written by hand between them is kept until changed.
+const int SCALE_CHOICES[] = {AUTO_RENDER_SCALE, 50, 75, 100};
+constexpr const char* AUTO_WORD = "auto";
 
-int renderScale() { return app.settings.getInt(setting::RENDER_SCALE, 100, 50, 100); }
+bool sameWord(std::string a, const char* b) {
+  std::transform(a.begin(), a.end(), a.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return a == b;
+}
+
+int renderScale() {
+  if (sameWord(app.settings.get(setting::RENDER_SCALE, AUTO_WORD), AUTO_WORD)) return AUTO_RENDER_SCALE;
+  return app.settings.getInt(setting::RENDER_SCALE, AUTO_RENDER_SCALE, 50, 100);
+}
+
+std::string renderScaleText() {
+  const int value = renderScale();
+  if (value != AUTO_RENDER_SCALE) return std::to_string(value) + " %";
+  // The scale Auto drew the last race at, once a race has shown it.
+  return flow.lastAutoRenderScale > 0 ? "Auto (" + std::to_string(flow.lastAutoRenderScale) + " %)" : "Auto";
+}
 
 // As a volume: Left lowers and Right raises to the next step, Enter past 100 % starts
 // again at the smallest.
@@ -52,7 +69,11 @@ void changeRenderScale(int pressed) {
       }
     }
   }
-  app.settings.setInt(setting::RENDER_SCALE, changed);
+  if (changed == AUTO_RENDER_SCALE) {
+    app.settings.set(setting::RENDER_SCALE, AUTO_WORD);
+  } else {
+    app.settings.setInt(setting::RENDER_SCALE, changed);
+  }
 }
 
 void toggle(const char* key, bool fallback) { app.settings.setBool(key, !app.settings.getBool(key, fallback)); }
@@ -168,7 +189,7 @@ void refreshOptionScreens() {
     menu.setValue("screen", app.settings.getBool(setting::FULLSCREEN, false) ? "Full screen" : "Window");
     menu.setValue("blur", onOff(app.settings.getBool(setting::MOTION_BLUR, true)));
     menu.setValue("hdr", onOff(app.settings.getBool(setting::HDR, true)));
-    menu.setValue("scale", std::to_string(renderScale()) + " %");
+    menu.setValue("scale", renderScaleText());
     menu.setValue("framerate", onOff(app.settings.getBool(setting::FRAME_RATE, true)));
     menu.setValue("ghost", GHOST_CHOICES[ghostChoice()]);
   }

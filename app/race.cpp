@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/app_objects.hpp"
+#include "app/auto_render_scale.hpp"
 #include "app/flow_state.hpp"
 #include "app/ghost_ship.hpp"
 #include "app/options_screen.hpp"
@@ -78,8 +79,12 @@ Race::Race(const std::string& levelPath, SoundController& sound) : sound_(sound)
   PassTimer::mark("setup: post buffers");
   viewFrustum.reset(new ViewFrustum());
   viewFrustum->setShape(65.0f, 1.3333334f, 2.0f, 200.0f);
-  // Every full-size buffer of the picture's route at the size the race is drawn at.
-  const int scale = std::clamp(debugSwitches.renderScale, 50, 100);
+  // Every full-size buffer of the picture's route at the size the race is drawn at. Auto
+  // starts at full size and finds its scale in the countdown.
+  const bool automatic = debugSwitches.renderScale == AUTO_RENDER_SCALE;
+  if (automatic) autoScale = std::make_unique<AutoRenderScale>();
+  const int scale = automatic ? AutoRenderScale::HIGHEST : std::clamp(debugSwitches.renderScale, 50, 100);
+  renderScale_ = scale;
   const int width = scaledSize(1024, scale);
   const int height = scaledSize(768, scale);
   if (scale < 100) screen = std::make_unique<ScreenTarget>(width, height);
@@ -162,6 +167,17 @@ void Race::buildShip() {
   for (int i = 0; i < 4; ++i) {
     if (parts[i]) shipPartRest_[i] = parts[i]->transform;
   }
+}
+
+void Race::setRenderScale(int percent) {
+  if (percent == renderScale_ || !hdr || !motionBlur) return;
+  renderScale_ = percent;
+  const int width = scaledSize(1024, percent);
+  const int height = scaledSize(768, percent);
+  screen.reset();
+  if (percent < 100) screen = std::make_unique<ScreenTarget>(width, height);
+  hdr->resize(width, height);
+  motionBlur->resize(width, height);
 }
 
 void Race::restart() {

@@ -24,6 +24,7 @@ class MotionBlur;
 class RacePilot;
 class Raumschiff;
 class ScreenTarget;
+class AutoRenderScale;
 class Shield;
 class SoundController;
 class ViewFrustum;
@@ -82,6 +83,8 @@ class Race {
   RacePart<MotionBlur> motionBlur;
   // The picture's size when the race is drawn smaller than the window; null at full size.
   std::unique_ptr<ScreenTarget> screen;
+  // The render scale "Auto" at work; null for a fixed scale.
+  std::unique_ptr<AutoRenderScale> autoScale;
   RacePart<Level> level;
   RacePart<Raumschiff> ship;
   RacePart<Model> skybox;
@@ -113,7 +116,13 @@ class Race {
   // back, the engine sound started anew, this run's splits and poses forgotten.
   void restart();
 
+  // Draws the race at `percent` % of the window's width and height from the next frame on:
+  // the smaller screen and the buffers of the picture's route are built anew at that size.
+  void setRenderScale(int percent);
+  int renderScale() const { return renderScale_; }
+
  private:
+  int renderScale_ = 100;
   void freshShield();
   void freshExhaust();
   void buildShip();

@@ -114,14 +114,28 @@ void OsFrameBuffer::create() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void OsFrameBuffer::release() {
+void OsFrameBuffer::releaseAttachments() {
   glDeleteTextures(1, &colorTexture);
   colorTexture = 0;
   releaseDepth();
   releaseExtra();
   glDeleteFramebuffers(1, &frameBuffer);
   frameBuffer = 0;
+}
+
+void OsFrameBuffer::release() {
+  releaseAttachments();
   releaseBuffers();
+}
+
+void OsFrameBuffer::resize(int newWidth, int newHeight) {
+  if (newWidth == width && newHeight == height) return;
+  releaseAttachments();
+  width = newWidth;
+  height = newHeight;
+  colorMipmapsStale_ = true;
+  depthMipmapsStale_ = true;
+  create();
 }
 
 void OsFrameBuffer::bind() {

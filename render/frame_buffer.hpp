@@ -24,6 +24,9 @@ class OsFrameBuffer {
   void create();
   // Colour texture, depth attachment, extra attachments, frame-buffer object, in this order.
   void release();
+  // The attachments and the frame-buffer object built anew at this size (contents black);
+  // nothing happens at the size it has. The quad buffers stay.
+  void resize(int newWidth, int newHeight);
   // Draws into colour attachment 0 with the viewport set to the buffer; pushes the viewport.
   void bind();
   // Pops the viewport and returns to the window (see bindScreen). Always paired with bind().
@@ -47,6 +50,7 @@ class OsFrameBuffer {
   virtual void releaseDepth() = 0;
   // GL objects that are not attachments (the quad buffers); released last.
   virtual void releaseBuffers() {}
+  void releaseAttachments();
 
   bool colorMipmapsStale_ = true;
   bool depthMipmapsStale_ = true;

@@ -72,7 +72,26 @@ TEST(BenchmarkEndToEnd, FliesTheNamedLevelAndPrintsItsFrameTimes) {
   EXPECT_LE(perSecond, frames / (seconds - 0.05) + 0.0501) << out;
   EXPECT_LE(median, 1000.0 * seconds);
 
+  // The second flight, at the render scale Auto: its figures and the scales it chose.
+  const std::size_t autoLine = out.find("Render scale Auto: ");
+  ASSERT_NE(autoLine, std::string::npos) << out;
+  double autoMedian = 0.0, autoP95 = 0.0, meanScale = 0.0;
+  int lowestScale = 0;
+  ASSERT_EQ(std::sscanf(out.c_str() + autoLine,
+                        "Render scale Auto: frame time median %lf ms, 95th percentile %lf ms; scale mean %lf %%, "
+                        "lowest %d %%",
+                        &autoMedian, &autoP95, &meanScale, &lowestScale),
+            4)
+      << out;
+  EXPECT_GT(autoMedian, 0.0);
+  EXPECT_LE(autoMedian, autoP95);
+  EXPECT_GE(lowestScale, 40);
+  EXPECT_LE(lowestScale, meanScale + 0.5);
+  EXPECT_LE(meanScale, 100.0);
+
   EXPECT_EQ(testsupport::readFile(dir + "/data/gamedata/gamedata.txt"), kGameData) << "nothing is filed";
+  EXPECT_NE(testsupport::runCommand("ls '" + dir + "/data/gamedata'").find("gamedata.txt"), std::string::npos);
+  EXPECT_EQ(testsupport::runCommand("ls '" + dir + "/data/gamedata/ghosts' 2>/dev/null"), "") << "no ghost is kept";
   if (!HasFailure()) testsupport::runCommand("rm -rf '" + dir + "'");
 }
 

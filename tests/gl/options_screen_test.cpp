@@ -9,14 +9,18 @@
 #include <cstdio>
 #include <string>
 
+#include "app/auto_render_scale.hpp"
 #include "app/gamepad.hpp"
 #include "app/keyboard.hpp"
 #include "app/options_screen.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/frame_context.hpp"
 #include "foundation/settings_store.hpp"
+#include "render/hdr_controller.hpp"
+#include "render/motion_blur.hpp"
 #include "render/screen_target.hpp"
 #include "game_process.hpp"
+#include "gl_context.hpp"
 #include "platform/key_codes.hpp"
 #include "race_on_test_platform.hpp"
 
@@ -165,23 +169,27 @@ TEST_F(OptionsScreen, EachChangeActsAtOnceAndIsSaved) {
     EXPECT_EQ(saved().getBool(setting::GHOST, !g.timeAttack), g.timeAttack);
   }
 
-  // The render scale steps between 50, 75 and 100 % as a volume does between its values.
+  // The render scale steps between Auto (the default, first), 50, 75 and 100 % as a volume
+  // does between its values.
   struct ScaleStep {
     int key;
-    int percent;
+    int percent;  // AUTO_RENDER_SCALE for Auto
   };
   const ScaleStep scaleSteps[] = {
-      {keys::RIGHT, 100}, {keys::LEFT, 75}, {keys::LEFT, 50}, {keys::LEFT, 50},
-      {keys::ENTER, 75},  {keys::ENTER, 100}, {keys::ENTER, 50}, {keys::RIGHT, 75},
+      {keys::RIGHT, 50},  {keys::LEFT, AUTO_RENDER_SCALE}, {keys::LEFT, AUTO_RENDER_SCALE}, {keys::RIGHT, 50},
+      {keys::RIGHT, 75},  {keys::ENTER, 100}, {keys::RIGHT, 100}, {keys::ENTER, AUTO_RENDER_SCALE},
+      {keys::ENTER, 50},
   };
   select(*app.optionsMenu, "scale");
-  EXPECT_EQ(app.optionsMenu->valueControls[5]->text, "100 %");
+  EXPECT_EQ(app.optionsMenu->valueControls[5]->text, "Auto");
+  EXPECT_EQ(debugSwitches.renderScale, AUTO_RENDER_SCALE);
   for (const ScaleStep& step : scaleSteps) {
     SCOPED_TRACE(step.percent);
     press(step.key);
-    EXPECT_EQ(app.optionsMenu->valueControls[5]->text, std::to_string(step.percent) + " %");
+    const bool automatic = step.percent == AUTO_RENDER_SCALE;
+    EXPECT_EQ(app.optionsMenu->valueControls[5]->text, automatic ? "Auto" : std::to_string(step.percent) + " %");
     EXPECT_EQ(debugSwitches.renderScale, step.percent);
-    EXPECT_EQ(saved().getInt(setting::RENDER_SCALE, -1, 0, 100), step.percent);
+    EXPECT_EQ(saved().get(setting::RENDER_SCALE, ""), automatic ? "auto" : std::to_string(step.percent));
   }
 
   // The window mode is only saved: it applies at the next start.
@@ -244,6 +252,42 @@ TEST_F(OptionsScreen, SavedSettingsApplyAtTheNextStart) {
   EXPECT_EQ(app.controlsMenu->valueControls[0]->text, "I");
   EXPECT_FALSE(fullscreenAtStart(false));
   EXPECT_TRUE(fullscreenAtStart(true));  // -f
+}
+
+// Auto in a race: slow frames (made up on the test clock) lower the scale and build the
+// picture's buffers at it, fast frames bring it back to full size; the Options row then
+// shows the scale the race ended at.
+TEST_F(OptionsScreen, AutoFollowsTheFrameTimesOfTheRace) {
+  ASSERT_NO_FATAL_FAILURE(startWith("render_scale = AUTO\n"));
+  ASSERT_EQ(debugSwitches.renderScale, AUTO_RENDER_SCALE);
+  testsupport::skipPixelFilling(true);
+  raceOnStraight();
+  ASSERT_TRUE(race->autoScale);
+  EXPECT_EQ(race->renderScale(), 100);
+  EXPECT_FALSE(race->screen);
+  const auto frames = [&](int count, double seconds) {
+    for (int i = 0; i < count && flow.gameState == GameState::Racing; ++i) {
+      clock->advance(seconds);
+      frameDriver();
+    }
+  };
+  frames(30, 0.1);  // three seconds at 10 frames a second
+  ASSERT_EQ(flow.gameState, GameState::Racing);
+  ASSERT_LT(race->renderScale(), 100);
+  ASSERT_TRUE(race->screen);
+  EXPECT_EQ(race->screen->width, scaledSize(1024, race->renderScale()));
+  EXPECT_EQ(race->hdr->width, race->screen->width);
+  EXPECT_EQ(race->motionBlur->height, race->screen->height);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  frames(60 * 8, 1.0 / 60.0);  // eight seconds at 60 frames a second
+  EXPECT_EQ(race->renderScale(), 100);
+  EXPECT_FALSE(race->screen);
+  EXPECT_EQ(race->hdr->width, 1024);
+  const int ended = race->renderScale();
+  tearDownRace();
+  testsupport::skipPixelFilling(false);
+  refreshOptionScreens();
+  EXPECT_EQ(app.optionsMenu->valueControls[5]->text, "Auto (" + std::to_string(ended) + " %)");
 }
 
 // A render scale written by hand between the steps is kept and drawn at; the next step

@@ -66,12 +66,14 @@ const std::string& ownTempDir() {
 std::string copyRuntime(const std::string& runtimeDir, const std::string& name) {
   const std::string dir = "/tmp/sf_e2e_" + name + "_" + std::to_string(getpid());
   // Links to everything but the game data file, which each test gets to itself, and
-  // no settings: a test starts from the defaults whatever the player chose.
+  // the default settings whatever the player chose, but for a fixed render scale of 100 %:
+  // pictures are checked at full size, never at what Auto picks on a busy machine.
   runCommand("rm -rf '" + dir + "' && mkdir -p '" + dir + "/data' && ln -s '" + runtimeDir + "/streamflight' '" + dir +
              "/streamflight' && ln -s '" + runtimeDir + "/shader' '" + dir + "/shader' && for f in '" + runtimeDir +
              "'/data/*; do [ \"$(basename \"$f\")\" = gamedata ] || ln -s \"$f\" '" + dir +
              "/data/'; done && mkdir '" + dir + "/data/gamedata' && cp '" + runtimeDir +
-             "/data/gamedata/gamedata.txt' '" + dir + "/data/gamedata/'");
+             "/data/gamedata/gamedata.txt' '" + dir + "/data/gamedata/' && printf 'version = 1\\nrender_scale = 100\\n' > '" +
+             dir + "/data/gamedata/settings.txt'");
   return dir;
 }
 
