@@ -87,7 +87,7 @@ void loadPadMappings(const std::string& settingsFile) {
   if (!in) return;
   std::ostringstream text;
   text << in.rdbuf();
-  if (!platform::updatePadMappings(text.str().c_str())) logLine("Gamepad-Zuordnungen nicht gelesen: ", path);
+  if (!platform::updatePadMappings(text.str().c_str())) logLine("Cannot read the pad mappings in ", path);
 }
 
 void handlePad() {

@@ -163,9 +163,9 @@ KeyBindings::Result KeyBindings::bind(RaceAction action, int key) {
 
 void KeyBindings::readFrom(SettingsStore& settings) {
   resetToDefaults();
-  const auto fallback = [this](const RaceActionInfo& info) {
-    return defaultOf(info) < 0 ? std::string("keine") : name(defaultOf(info));
-  };
+  // Why an action's line was refused; said once all keys are known, with the key it has.
+  std::array<const char*, RACE_ACTION_COUNT> refusal{};
+  const char* const unusable = device_ == InputDevice::Pad ? "not a pad button" : "not a key that can be bound";
   // Taken in two rounds: first every valid saved key, then the defaults of the rest, so
   // that a saved key that an untouched default also names wins over that default.
   std::array<int, RACE_ACTION_COUNT> saved{};
@@ -180,8 +180,7 @@ void KeyBindings::readFrom(SettingsStore& settings) {
     }
     const int key = fromName(written);
     if (key < 0 || !usable(key)) {
-      logLine("Einstellung ", settingOf(info), " = ", written, ": unbekannte Taste, ", fallback(info), " gilt");
-      refused_[static_cast<std::size_t>(info.action)] = true;
+      refusal[static_cast<std::size_t>(info.action)] = unusable;
       continue;
     }
     saved[static_cast<std::size_t>(info.action)] = key;
@@ -191,8 +190,7 @@ void KeyBindings::readFrom(SettingsStore& settings) {
     const int key = saved[static_cast<std::size_t>(info.action)];
     if (key < 0) continue;
     if (actionOn(key) != RaceAction::Count) {
-      logLine("Einstellung ", settingOf(info), " = ", name(key), ": Taste schon vergeben, ", fallback(info), " gilt");
-      refused_[static_cast<std::size_t>(info.action)] = true;
+      refusal[static_cast<std::size_t>(info.action)] = "already used by another action";
       continue;
     }
     keys_[static_cast<std::size_t>(info.action)] = key;
@@ -204,6 +202,13 @@ void KeyBindings::readFrom(SettingsStore& settings) {
     if (key >= 0) continue;
     // Its default may have gone to another action meanwhile: then it stays unbound.
     key = actionOn(defaultOf(info)) == RaceAction::Count ? defaultOf(info) : -1;
+  }
+  for (const RaceActionInfo& info : ACTIONS) {
+    const std::size_t i = static_cast<std::size_t>(info.action);
+    if (!refusal[i]) continue;
+    refused_[i] = true;
+    logLine("Setting ", settingOf(info), " = ", text(info), " ignored: ", refusal[i], "; ",
+            keys_[i] < 0 ? std::string("left unbound") : name(keys_[i]) + " is used");
   }
 }
 

@@ -192,6 +192,7 @@ void refreshOptionScreens() {
     menu.setValue("scale", renderScaleText());
     menu.setValue("framerate", onOff(app.settings.getBool(setting::FRAME_RATE, true)));
     menu.setValue("ghost", GHOST_CHOICES[ghostChoice()]);
+    menu.setSaving(app.settings.saving());
   }
   if (app.controlsMenu) {
     const KeyBindings& bindings = shownBindings();

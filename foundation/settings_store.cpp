@@ -70,7 +70,7 @@ void SettingsStore::read(const std::string& text) {
     const std::string key = equals == std::string::npos ? "" : trimmed(content.substr(0, equals));
     if (key.empty() || find(key)) {
       // No "key =", or a key given twice: which one was meant cannot be told.
-      logSkippedLine(filePath, number);
+      logLine(filePath, " line ", number, ": not understood, skipped");
       dropped = true;
       continue;
     }
@@ -78,8 +78,7 @@ void SettingsStore::read(const std::string& text) {
   }
   const Line* version = find(VERSION_KEY);
   if (version && version->value != VERSION) {
-    logLine("Einstellungen in ", filePath, " haben Version ", version->value,
-            ": nicht gelesen, Standardwerte gelten, die Datei bleibt");
+    logLine(filePath, " is of version ", version->value, ": not read, defaults apply, the file is left as it is");
     // A later version's file stays as it is; any other version is not one this game
     // wrote, and is kept aside like a damaged file.
     const char* start = version->value.c_str();
@@ -104,13 +103,19 @@ std::string SettingsStore::text() const {
 }
 
 bool SettingsStore::save() const {
+  saved_ = false;
   if (filePath.empty()) return false;
   makeParentFolders(filePath);
+  // The guard says its own refusal once.
   if (!guard_.mayWrite(filePath, filePath)) return false;
-  const bool written = writeFileAtomically(filePath, text());
-  if (!written) logLine("Fehler beim Speichern der Einstellungen: ", filePath);
-  return written;
+  saved_ = writeFileAtomically(filePath, text());
+  // Every change saves: a folder that cannot be written is said once, not at each change.
+  if (!saved_ && !failureSaid_) logLine("Cannot save the settings to ", filePath);
+  failureSaid_ = !saved_;
+  return saved_;
 }
+
+bool SettingsStore::saving() const { return saved_ && !filePath.empty() && !guard_.newer(); }
 
 const SettingsStore::Line* SettingsStore::find(const std::string& key) const {
   for (const Line& line : lines_) {
@@ -122,7 +127,7 @@ const SettingsStore::Line* SettingsStore::find(const std::string& key) const {
 void SettingsStore::reportValue(const Line& line) const {
   if (line.reported || line.number == 0) return;
   line.reported = true;
-  logSkippedLine(filePath, line.number);
+  logLine(filePath, " line ", line.number, ": cannot use \"", line.key, " = ", line.value, "\", the default applies");
 }
 
 bool SettingsStore::has(const std::string& key) const { return find(key) != nullptr; }

@@ -27,8 +27,12 @@ class SettingsStore {
   void read(const std::string& text);
   // The file's text as save() writes it.
   std::string text() const;
-  // Writes the file atomically, making its folder when needed; false (reported) on failure.
+  // Writes the file atomically, making its folder when needed; false on failure, which is
+  // reported once however many saves fail in a row.
   bool save() const;
+  // False once a save did not write the file, or when none may (a file of a newer version,
+  // no place for the file): changes are then not kept beyond this run.
+  bool saving() const;
 
   bool has(const std::string& key) const;
   std::string get(const std::string& key, const std::string& fallback) const;
@@ -56,6 +60,8 @@ class SettingsStore {
 
   std::vector<Line> lines_;
   mutable SaveGuard guard_;  // what the file on disk holds beyond lines_; saving changes it
+  mutable bool saved_ = true;         // the last save wrote the file (true before the first)
+  mutable bool failureSaid_ = false;  // the last save's failure is on the console
 };
 
 // $XDG_CONFIG_HOME/streamflight/settings.txt when XDG_CONFIG_HOME is an absolute path,

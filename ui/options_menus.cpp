@@ -14,6 +14,10 @@ const OptionRow OPTION_ROWS[] = {
     {"framerate", "Frame rate"}, {"ghost", "Ghost"},          {"controls", "Controls"},
 };
 
+// Unsaved, a screen change would not apply at the next start either: one note says all.
+constexpr const char* SCREEN_NOTE = "Screen changes at the next start";
+constexpr const char* NOT_SAVING_NOTE = "Settings are not being saved";
+
 constexpr float OPTION_TOP = 478.0f;
 constexpr float OPTION_STEP = 42.0f;
 constexpr float CONTROL_TOP = 482.0f;
@@ -29,9 +33,13 @@ OptionsMenu::OptionsMenu(GLuint program_, GLuint textProgram_) : TextMenu(progra
     valueControls.push_back(makeRow(600, y, row.id, ""));
     y -= OPTION_STEP;
   }
-  valueControls.push_back(makeRow(190, 100, "", "Screen changes at the next start"));
+  valueControls.push_back(makeRow(190, 100, "", SCREEN_NOTE));
   markSelection(true);
 }
+
+void OptionsMenu::setSaving(bool saving) { valueControls.back()->text = saving ? SCREEN_NOTE : NOT_SAVING_NOTE; }
+
+const std::string& OptionsMenu::note() const { return valueControls.back()->text; }
 
 void OptionsMenu::setValue(const std::string& id, const std::string& text) {
   for (const auto& value : valueControls) {

@@ -12,13 +12,16 @@
 
 // Ids, top to bottom: "music", "effects", "screen", "blur", "hdr", "framerate", "controls".
 // Each row's value stands in the right-hand column; a note under the rows says that
-// the screen mode changes at the next start.
+// the screen mode changes at the next start, or that changes are not being saved.
 class OptionsMenu : public TextMenu {
  public:
   OptionsMenu(GLuint program, GLuint textProgram);
   void draw() override { drawText(false); }
   // The right-hand text of the row with this id.
   void setValue(const std::string& id, const std::string& text);
+  // Whether the settings file takes the changes; the note says so when it does not.
+  void setSaving(bool saving);
+  const std::string& note() const;
 };
 
 // One row per action in two columns (label, then key or pad button), "Reset to

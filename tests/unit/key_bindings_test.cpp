@@ -163,8 +163,9 @@ TEST(KeyBindings, HandWrittenNamesAreSavedInOneFormAndRefusedLinesStay) {
   EXPECT_EQ(settings.text(),
             "version = 1\nkey_thrust = I\nkey_camera_up = KEYPAD 9\npad_pause = RB\nkey_help = NONE\n"
             "key_roll_left = QQ\nkey_turn_left = X\nkey_turn_right = X\n");
-  EXPECT_NE(said.find("key_roll_left"), std::string::npos);
-  EXPECT_NE(said.find("key_turn_right"), std::string::npos);
+  EXPECT_EQ(said,
+            "Setting key_roll_left = QQ ignored: not a key that can be bound; A is used\n"
+            "Setting key_turn_right = X ignored: already used by another action; RIGHT is used\n");
 
   // Another action rebound: the refused lines are not written over with their fallbacks.
   ASSERT_EQ(keyboard.bind(RaceAction::Brake, 'K'), KeyBindings::Result::Bound);

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -44,9 +46,9 @@ TEST(SettingsStore, RoundTripKeepsUnknownSettingsAndCommentsAndDropsBrokenLines)
   testing::internal::CaptureStdout();
   store.load();
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Fehlerhafte Zeile in " + path + ", Zeile 4, uebersprungen\n"
-            "Fehlerhafte Zeile in " + path + ", Zeile 6, uebersprungen\n"
-            "Fehlerhafte Zeile in " + path + ", Zeile 7, uebersprungen\n");
+            path + " line 4: not understood, skipped\n" +
+            path + " line 6: not understood, skipped\n" +
+            path + " line 7: not understood, skipped\n");
   EXPECT_EQ(store.getInt("music_volume", 100, 0, 100), 40);
   EXPECT_EQ(store.get("key_thrust", ""), "I");
   EXPECT_EQ(store.get("turbo_mode", ""), "yes please");
@@ -93,9 +95,9 @@ TEST(SettingsStore, ValuesOutsideTheirRangeOrTypeFallBackAndAreReportedOnce) {
   EXPECT_TRUE(store.getBool("fullscreen", false));
   EXPECT_EQ(store.getInt("shift", 0, -5, 5), -3);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Fehlerhafte Zeile in " + path + ", Zeile 1, uebersprungen\n"
-            "Fehlerhafte Zeile in " + path + ", Zeile 2, uebersprungen\n"
-            "Fehlerhafte Zeile in " + path + ", Zeile 3, uebersprungen\n");
+            path + " line 1: cannot use \"music_volume = 140\", the default applies\n" +
+            path + " line 2: cannot use \"effects_volume = loud\", the default applies\n" +
+            path + " line 3: cannot use \"hdr = maybe\", the default applies\n");
 
   // Saved over another change, the refused values stay for the player to mend, and are
   // not reported again.
@@ -133,11 +135,63 @@ TEST(SettingsStore, FileOfAnotherVersionIsReadAsDefaultsAndNeverWrittenOver) {
   SettingsStore store(path);
   testing::internal::CaptureStdout();
   store.load();
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Version 2"), std::string::npos);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            path + " is of version 2: not read, defaults apply, the file is left as it is\n");
   EXPECT_EQ(store.getInt("music_volume", 100, 0, 100), 100);
   store.setInt("music_volume", 50);
   EXPECT_FALSE(store.save());
   EXPECT_EQ(readFile(path), newer);
+}
+
+// Every change saves: a save that cannot write is said once, not at every change, and
+// the store tells that changes are not being kept, until a save writes again.
+TEST(SettingsStore, SavesThatCannotWriteAreReportedOnceAndTold) {
+  const std::string dir = ownTempDir() + "not_saving/";
+  mkdir(dir.c_str(), 0755);
+  // A file where the settings' folder should be: nothing can be written there, even as root.
+  const std::string blocker = dir + "blocker";
+  writeFile(blocker, "");
+  const std::string unwritable = blocker + "/streamflight/settings.txt";
+  const std::string newer = dir + "newer.txt";
+  writeFile(newer, "version = 7\n");
+  struct Case {
+    std::string path;
+    std::string said;
+    bool savingBeforeAChange;
+  };
+  const Case cases[] = {
+      {unwritable, "Cannot save the settings to " + unwritable + "\n", true},
+      {newer, newer + " is of a newer version of the game: not written over\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    SettingsStore store = readQuietly(c.path);
+    EXPECT_EQ(store.saving(), c.savingBeforeAChange);
+    testing::internal::CaptureStdout();
+    for (int volume : {10, 20, 30}) {
+      store.setInt("music_volume", volume);
+      EXPECT_FALSE(store.save());
+      EXPECT_FALSE(store.saving());
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.said);
+  }
+
+  // The folder can be written again: saving goes on, and a new failure is said again.
+  SettingsStore store = readQuietly(unwritable);
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(store.save());
+  std::remove(blocker.c_str());
+  EXPECT_TRUE(store.save());
+  EXPECT_TRUE(store.saving());
+  // A folder in the file's place: the save's rename cannot replace it.
+  std::remove(unwritable.c_str());
+  mkdir(unwritable.c_str(), 0755);
+  writeFile(unwritable + "/inside", "");
+  EXPECT_FALSE(store.save());
+  EXPECT_FALSE(store.save());
+  const std::string line = "Cannot save the settings to " + unwritable + "\n";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), line + line);
+  EXPECT_FALSE(SettingsStore().saving());  // no place for the file at all
 }
 
 TEST(SettingsStore, KillDuringSaveLeavesTheOldFileIntact) {
