@@ -71,7 +71,7 @@ std::string keyName(int key) {
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, static_cast<char>(key));
   // Punctuation keys are their ASCII characters, as the platform layer reports them.
   if (key > ' ' && key < 127 && !(key >= 'a' && key <= 'z')) return std::string(1, static_cast<char>(key));
-  if (key >= keys::F1 && key <= keys::F11) return "F" + std::to_string(key - keys::F1 + 1);
+  if (key >= keys::F1 && key <= keys::F12) return "F" + std::to_string(key - keys::F1 + 1);
   if (key >= keys::KP_0 && key <= keys::KP_0 + 9) return "KEYPAD " + std::to_string(key - keys::KP_0);
   for (const NamedKey& named : NAMED_KEYS) {
     if (named.key == key) return named.name;

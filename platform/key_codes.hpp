@@ -6,7 +6,7 @@
 namespace keys {
 constexpr int SPACE = 32;
 constexpr int ESC = 257;
-constexpr int F1 = 258;  // F1..F11 are consecutive: F1 + n - 1
+constexpr int F1 = 258;  // F1..F12 are consecutive: F1 + n - 1
 constexpr int F2 = 259;
 constexpr int F3 = 260;
 constexpr int F4 = 261;
@@ -17,6 +17,7 @@ constexpr int F8 = 265;
 constexpr int F9 = 266;
 constexpr int F10 = 267;
 constexpr int F11 = 268;
+constexpr int F12 = 269;  // no debug switch: a race action may take it
 constexpr int UP = 283;
 constexpr int DOWN = 284;
 constexpr int LEFT = 285;

@@ -31,6 +31,9 @@ TEST(KeyBindings, AKeyOfAnotherActionOrOfTheDebugKeysIsRefusedAndChangesNothing)
   EXPECT_EQ(bindings.actionOn('S'), RaceAction::Brake);
 
   EXPECT_EQ(bindings.bind(RaceAction::Thrust, 'W'), KeyBindings::Result::Bound);
+  // F12 is no debug key.
+  EXPECT_EQ(bindings.bind(RaceAction::Thrust, keys::F12), KeyBindings::Result::Bound);
+  EXPECT_EQ(bindings.name(keys::F12), "F12");
   EXPECT_EQ(bindings.bind(RaceAction::Thrust, 'I'), KeyBindings::Result::Bound);
   EXPECT_EQ(bindings.key(RaceAction::Thrust), 'I');
   EXPECT_EQ(bindings.actionOn('I'), RaceAction::Thrust);
@@ -62,6 +65,7 @@ TEST(KeyBindings, EveryNamedKeyReadsBackFromItsName) {
   EXPECT_GT(named, 60);
   EXPECT_EQ(keyName(keys::KP_8), "KEYPAD 8");
   EXPECT_EQ(keyName(keys::F1), "F1");
+  EXPECT_EQ(keyFromName("f12"), keys::F12);
   EXPECT_EQ(keyName(' '), "SPACE");
   EXPECT_EQ(keyName('a'), "");
   EXPECT_EQ(keyFromName(""), -1);

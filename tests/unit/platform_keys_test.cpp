@@ -15,7 +15,8 @@ TEST(PlatformKeys, TranslatesGlfw3CodesToTheGamesNumbering) {
     int game;
   } cases[] = {
       {GLFW_KEY_ESCAPE, keys::ESC},     {GLFW_KEY_F1, keys::F1},
-      {GLFW_KEY_F11, keys::F11},        {GLFW_KEY_UP, keys::UP},
+      {GLFW_KEY_F11, keys::F11},        {GLFW_KEY_F12, keys::F12},
+      {GLFW_KEY_UP, keys::UP},
       {GLFW_KEY_DOWN, keys::DOWN},      {GLFW_KEY_LEFT, keys::LEFT},
       {GLFW_KEY_RIGHT, keys::RIGHT},    {GLFW_KEY_LEFT_CONTROL, keys::LCTRL},
       {GLFW_KEY_LEFT_ALT, keys::LALT},  {GLFW_KEY_ENTER, keys::ENTER},
