@@ -20,6 +20,7 @@
 #include "objects/raumschiff.hpp"
 #include "platform/window.hpp"
 #include "render/shader_library.hpp"
+#include "track/level.hpp"
 #include "ui/controls.hpp"
 #include "ui/game_menus.hpp"
 #include "ui/menu.hpp"
@@ -64,6 +65,22 @@ std::vector<std::string> finishSplitDifferences(const Race& finished) {
     texts.push_back(shown ? splitDifference(finished.splits[i], best).text : "");
   }
   return texts;
+}
+
+int topFivePlace(const GameDataStore& store, const std::string& levelPath, int milliseconds) {
+  const std::size_t level = store.firstLevelWithPath(levelPath);
+  if (level >= store.highscores.size()) return 0;
+  std::size_t ahead = 0;
+  for (const HighscoreEntry& entry : store.highscores[level]) {
+    if (entry.milliseconds <= milliseconds) ++ahead;
+  }
+  return ahead < GameDataStore::MAX_HIGHSCORES ? static_cast<int>(ahead) + 1 : 0;
+}
+
+std::string topFiveText(int place) {
+  static const char* const ORDINALS[] = {"1st", "2nd", "3rd", "4th", "5th"};
+  if (place < 1 || place > static_cast<int>(GameDataStore::MAX_HIGHSCORES)) return "Not in the top five";
+  return std::string("Top five: ") + ORDINALS[place - 1] + " place";
 }
 
 const char* countdownDigit(double elapsed) {
@@ -245,6 +262,10 @@ void drawScreenOverlay() {
       app.breakMenu->draw();
       break;
     case GameState::EnterName:
+      if (race && race->level) {
+        const int time = raceMilliseconds(flow.raceClock.stoppedSeconds());
+        app.finishMenu->setTopFive(topFiveText(topFivePlace(*app.gameData, race->level->path, time)));
+      }
       app.finishMenu->drawText(true);
       if (race) splitTable(*race, app.finishMenu->smallFont);
       break;

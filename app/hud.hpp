@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class GameDataStore;
 class Race;
 
 // The race clock, shield energy, countdown and message list over the race's picture.
@@ -32,5 +33,11 @@ SplitFlashTexts splitFlashTexts(const Race& race, double now);
 // The finish screen's split rows: each tube's difference to the best run ("" where the
 // run or the best run has no split there).
 std::vector<std::string> finishSplitDifferences(const Race& finished);
+// The place (1 to 5) a time would take among the level's best five as the game data
+// files it, after any equal time already there; 0 when it would not enter them (also for a
+// level the store does not list).
+int topFivePlace(const GameDataStore& store, const std::string& levelPath, int milliseconds);
+// The finish screen's line under the time: "Top five: 3rd place", or "Not in the top five".
+std::string topFiveText(int place);
 // The countdown digit for e seconds after the race was built ("" from 6 s on).
 const char* countdownDigit(double elapsed);

@@ -149,7 +149,10 @@ BreakMenu::BreakMenu(GLuint program_, GLuint textProgram_) : TextMenu(program_, 
 // FinishMenu
 
 FinishMenu::FinishMenu(GLuint program_, GLuint textProgram_)
-    : TextMenu(program_, textProgram_, "Please Enter Your Name"), nameBox(program_, &smallFont, 261, 300, 502, 63) {
+    : TextMenu(program_, textProgram_, "Please Enter Your Name"),
+      nameBox(program_, &smallFont, 261, 300, 502, 63),
+      // Between the time and the name box; not a control, so no key reaches it.
+      topFive(textProgram_, 512, 382, 1, 1, "", "", &smallFont) {
   createHeadlineImage("data\\button_finish-off.png");
   setTime("00:00.00");
 }
@@ -163,6 +166,7 @@ void FinishMenu::drawText(bool) {
   TextMenu::drawText(true);
   beginPictures(false);
   nameBox.draw(baseTransform);
+  topFive.drawText(baseTransform, true);
   endPictures();
 }
 

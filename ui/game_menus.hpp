@@ -60,16 +60,19 @@ class BreakMenu : public TextMenu {
   void draw() override { drawText(true); }
 };
 
-// The race time above the name box.
+// The race time above the name box, and under the time whether it enters the top five.
 class FinishMenu : public TextMenu {
  public:
   FinishMenu(GLuint program, GLuint textProgram);
-  // Whatever the flag: the text layer centred, then the name box.
+  // Whatever the flag: the text layer centred, the top-five line, then the name box.
   void drawText(bool centred) override;
   // Shows the given time text; the menu keeps its own copy.
   void setTime(const std::string& time);
+  // The line under the time ("" for none).
+  void setTopFive(const std::string& text) { topFive.text = text; }
 
   TextBox nameBox;
+  TextButton topFive;
 };
 
 // Ids: "tryagain", "restart", "mainmenu", "exit".

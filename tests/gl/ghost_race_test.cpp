@@ -31,6 +31,7 @@ struct FlownRun {
   std::vector<int> tubeEnds;            // race milliseconds when the ship left each tube, then the finish
   std::vector<int> splits;              // what the race kept
   std::vector<std::string> flashTexts;  // each split difference the HUD showed, in order
+  std::string topFive;                  // the finish screen's line under the time
   int ghostFramesChecked = 0;
   int ghostFramesDrawn = 0;
   std::string setupLines;
@@ -122,6 +123,7 @@ class GhostRace : public RaceOnTestPlatform {
       clock->tap(c, static_cast<unsigned>(c));
       mainLoopPass();
     }
+    run.topFive = app.finishMenu->topFive.text;
     if (!picture.empty()) {
       testsupport::skipPixelFilling(false);
       mainLoopPass();
@@ -178,6 +180,7 @@ TEST_F(GhostRace, TheBestRunFliesAlongAndEveryTubeShowsItsSplit) {
   ASSERT_EQ(first.tubeEnds.size(), 2u);
   EXPECT_EQ(first.splits, first.tubeEnds);
   EXPECT_EQ(first.flashTexts, (std::vector<std::string>{"", ""})) << "no best run to compare with";
+  EXPECT_EQ(first.topFive, "Top five: 1st place");
   const auto afterFirst = glObjects();
   const std::string firstGhost = testsupport::readFile(ghostFile());
   ASSERT_FALSE(firstGhost.empty()) << "no ghost after the first run";
@@ -197,6 +200,7 @@ TEST_F(GhostRace, TheBestRunFliesAlongAndEveryTubeShowsItsSplit) {
   EXPECT_EQ(slower.flashTexts, expected);
   EXPECT_EQ(expected[0][0], '+');
   EXPECT_EQ(testsupport::readFile(ghostFile()), firstGhost) << "a slower run replaced the ghost";
+  EXPECT_EQ(slower.topFive, "Top five: 2nd place");
 
   // Faster than the first: compared with the first, and the new ghost.
   const FlownRun faster = fly(0.0, &first);
@@ -205,6 +209,7 @@ TEST_F(GhostRace, TheBestRunFliesAlongAndEveryTubeShowsItsSplit) {
   for (std::size_t i = 0; i < 2; ++i) expected.push_back(shownDifference(faster.tubeEnds[i], first.tubeEnds[i]));
   EXPECT_EQ(faster.flashTexts, expected);
   EXPECT_EQ(expected[0][0], '-');
+  EXPECT_EQ(faster.topFive, "Top five: 1st place");
   EXPECT_NE(testsupport::readFile(ghostFile()), firstGhost);
   EXPECT_EQ(glObjects(), afterFirst) << "the races with a ghost left GL objects behind";
   testing::internal::CaptureStdout();

@@ -113,6 +113,59 @@ TEST(HudTexts, SplitDifferenceOfTheShownTimes) {
   }
 }
 
+// The finish screen's promise must be what filing the time then does: the place each
+// case expects is checked against where fileResult puts the time.
+TEST(HudTexts, TopFivePlaceIsWhereTheTimeIsFiled) {
+  struct Case {
+    const char* name;
+    std::vector<int> stored;  // the level's list, fastest first
+    int time;
+    int place;
+  };
+  const std::vector<int> four = {10000, 20000, 30000, 40000};
+  const std::vector<int> five = {10000, 20000, 30000, 40000, 50000};
+  const Case cases[] = {
+      {"empty list", {}, 99000, 1},
+      {"four, slowest", four, 90000, 5},
+      {"four, fastest", four, 5000, 1},
+      {"five, faster than the fifth", five, 49999, 5},
+      {"five, slower than all", five, 50001, 0},
+      {"five, equal to the fifth: after it", five, 50000, 0},
+      {"five, equal to the third: after it", five, 30000, 4},
+      {"five, fastest", five, 9999, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::internal::CaptureStdout();
+    GameDataStore store("no such game data file");
+    testing::internal::GetCapturedStdout();
+    store.levels.emplace_back("a.txt", "A", 60);
+    store.levels.emplace_back("b.txt", "B", 60);
+    store.highscores.resize(2);
+    for (int ms : c.stored) store.highscores[0].emplace_back("a.txt", "OLD", ms);
+    EXPECT_EQ(topFivePlace(store, "a.txt", c.time), c.place);
+    EXPECT_EQ(topFivePlace(store, "b.txt", c.time), 1);  // another level's list is its own
+
+    store.fileResult(HighscoreEntry("a.txt", "NEW", c.time));
+    const std::vector<HighscoreEntry>& list = store.highscores[0];
+    int filedAt = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list[i].playerName == "NEW") filedAt = static_cast<int>(i) + 1;
+    }
+    EXPECT_EQ(filedAt, c.place);
+  }
+  testing::internal::CaptureStdout();
+  const GameDataStore none("no such game data file");
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(topFivePlace(none, "a.txt", 1000), 0);  // a level not listed files nothing
+
+  const std::pair<int, const char*> texts[] = {
+      {1, "Top five: 1st place"}, {2, "Top five: 2nd place"}, {3, "Top five: 3rd place"},
+      {5, "Top five: 5th place"}, {0, "Not in the top five"},
+  };
+  for (const auto& t : texts) EXPECT_EQ(topFiveText(t.first), t.second);
+}
+
 TEST(DebugSwitchMessages, FollowTheNewValue) {
   DebugSwitches& s = debugSwitches;
   s = DebugSwitches();
