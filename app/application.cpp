@@ -19,6 +19,7 @@
 #include "platform/quit_signals.hpp"
 #include "platform/window.hpp"
 #include "render/shader_library.hpp"
+#include "render/texture_loader.hpp"
 
 AppObjects app;
 
@@ -124,10 +125,13 @@ int startUp(int argc, char** argv) {
   ShaderLibrary::loadAll();
   mergeInstalledLevelsFromEnvironment(*app.gameData);  // an upgrade's new levels, once the start has succeeded
   createMenusAndPictures();
+  // The race's pictures are decoded while the menus wait: the first race starts at once.
+  TextureLoader::startPreloading(TextureLoader::picturesUnder("data"));
   return 0;
 }
 
 void shutDown() {
+  TextureLoader::finishPreloading();
   deleteMenusAndPictures();
   ShaderLibrary::releaseAll();
   platform::terminate();

@@ -31,6 +31,7 @@
 #include "objects/raumschiff.hpp"
 #include "platform/window.hpp"
 #include "render/pass_timer.hpp"
+#include "render/texture_loader.hpp"
 #include "screenshot.hpp"
 
 namespace {
@@ -166,10 +167,19 @@ int main(int argc, char** argv) {
     if (onlyRoute >= 0 && &route != &kRoutes[onlyRoute % 4]) continue;
     debugSwitches.motionBlurOff = route.motionBlurOff;
     debugSwitches.hdrOff = route.hdrOff;
-    // The setup stages of two extra races: the run's first, which reads every file, and
-    // the next, which finds what a race loads already decoded.
-    for (const char* which : {"race setup, the run's first race (untimed)", "race setup, its second (untimed)"}) {
+    // The setup stages of three extra races: the run's first, whose pictures were decoded
+    // on the preloading thread while the menu waited; one with no picture decoded (the
+    // run's first race before the preloading); and one that finds everything decoded.
+    if (results.empty()) {
+      const double preloadStart = bench::wallSeconds();
+      TextureLoader::finishPreloading();
+      std::fprintf(out, "preloading thread: done %.0f ms after the menu was up\n",
+                   1000.0 * (bench::wallSeconds() - preloadStart));
+    }
+    for (const char* which : {"race setup, the run's first race, pictures preloaded (untimed)",
+                              "race setup, no picture decoded (untimed)", "race setup, a later race (untimed)"}) {
       if (!results.empty()) break;
+      if (std::strstr(which, "no picture")) TextureLoader::forgetDecodedImages();
       PassTimer setupTimer;
       bench::startRace(clock, level, &setupTimer);
       printBreakdown(out, which, setupTimer, 1);

@@ -4,8 +4,14 @@
 
 #include <IL/il.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "foundation/console_log.hpp"
@@ -15,16 +21,34 @@
 namespace {
 
 // A decoded picture with every mipmap level, RGBA with 8 bits a channel, as GL made
-// them, and the file it came from: a file whose bytes changed is decoded anew.
+// them, and the file it came from: a file whose bytes changed is decoded anew. A
+// preloaded picture has level 0 alone until its first load gives it GL's mipmaps.
 struct DecodedImage {
   std::string file;
   std::vector<std::vector<unsigned char>> levels;
   std::vector<int> widths, heights;
+  bool mipmapsMade = true;
 };
 
+// Keyed by host path: "data\\a.png" and "data/a.png" are one picture.
 std::map<std::string, DecodedImage>& decodedImages() {
   static std::map<std::string, DecodedImage> images;
   return images;
+}
+
+// The preloading thread and what it decoded; the map above is the main thread's alone
+// while the thread runs, and takes the decoded pictures when it is joined.
+struct Preloading {
+  std::thread thread;
+  std::map<std::string, DecodedImage> decoded;
+  // A program that ends without shutting the game down still waits for the thread.
+  ~Preloading() {
+    if (thread.joinable()) thread.join();
+  }
+};
+Preloading& preloading() {
+  static Preloading state;
+  return state;
 }
 
 bool readFile(const std::string& hostFile, std::string& bytes) {
@@ -48,6 +72,35 @@ GLuint newTexture() {
   return name;
 }
 
+// Decodes a picture into RGBA with 8 bits a channel, top row first; false when DevIL
+// cannot. Needs DevIL to itself.
+bool decodeLevelZero(const std::string& hostFile, DecodedImage& decoded) {
+  ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
+  ilEnable(IL_ORIGIN_SET);
+  ILuint image = 0;
+  ilGenImages(1, &image);
+  ilBindImage(image);
+  const bool ok = ilLoadImage(hostFile.c_str()) && ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE);
+  if (ok) {
+    const int w = ilGetInteger(IL_IMAGE_WIDTH), h = ilGetInteger(IL_IMAGE_HEIGHT);
+    const unsigned char* data = ilGetData();
+    decoded.widths = {w};
+    decoded.heights = {h};
+    decoded.levels.assign(1, std::vector<unsigned char>(data, data + static_cast<std::size_t>(w) * h * 4));
+    decoded.mipmapsMade = false;
+  }
+  ilDeleteImages(1, &image);
+  return ok;
+}
+
+void preload(std::vector<std::string> hostFiles, std::map<std::string, DecodedImage>* into) {
+  for (const std::string& hostFile : hostFiles) {
+    DecodedImage decoded;
+    if (!readFile(hostFile, decoded.file)) continue;
+    if (decodeLevelZero(hostFile, decoded)) (*into)[hostFile] = std::move(decoded);
+  }
+}
+
 // Reads back the levels glGenerateMipmap made for the bound texture.
 void keepLevels(DecodedImage& image) {
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -66,11 +119,77 @@ void keepLevels(DecodedImage& image) {
 
 }  // namespace
 
+void TextureLoader::startPreloading(std::vector<std::string> paths) {
+  finishPreloading();
+  std::vector<std::string> hostFiles;
+  for (const std::string& path : paths) {
+    const std::string hostFile = hostPath(path);
+    if (decodedImages().count(hostFile) == 0) hostFiles.push_back(hostFile);
+  }
+  if (hostFiles.empty()) return;
+  Preloading& state = preloading();
+  state.thread = std::thread(preload, std::move(hostFiles), &state.decoded);
+}
+
+void TextureLoader::finishPreloading() {
+  Preloading& state = preloading();
+  if (!state.thread.joinable()) return;
+  state.thread.join();
+  for (auto& [hostFile, decoded] : state.decoded) decodedImages().emplace(hostFile, std::move(decoded));
+  state.decoded.clear();
+}
+
+std::vector<std::string> TextureLoader::picturesUnder(const std::string& folder) {
+  std::vector<std::string> found;
+  std::vector<std::string> folders{folder};
+  while (!folders.empty()) {
+    const std::string at = folders.back();
+    folders.pop_back();
+    DIR* dir = opendir(hostPath(at).c_str());
+    if (!dir) continue;
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name.empty() || name[0] == '.') continue;
+      const std::string path = at + "\\" + name;
+      struct stat info;
+      const bool isFolder = entry->d_type == DT_DIR ||
+                            ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+                             stat(hostPath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode));
+      if (isFolder) {
+        folders.push_back(path);
+      } else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) {
+        found.push_back(path);
+      }
+    }
+    closedir(dir);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 void TextureLoader::load(const std::string& path, int& texture) {
+  finishPreloading();  // DevIL and the kept pictures are this thread's again
   const std::string hostFile = hostPath(path);
   std::string bytes;
   const bool read = readFile(hostFile, bytes);
-  auto kept = decodedImages().find(path);
+  auto kept = decodedImages().find(hostFile);
+  if (read && kept != decodedImages().end() && kept->second.file == bytes && !kept->second.mipmapsMade) {
+    // Preloaded: its upload and GL's mipmaps, as for a picture decoded here.
+    DecodedImage& image = kept->second;
+    const GLuint name = newTexture();
+    texture = static_cast<int>(name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, image.widths[0], image.heights[0], 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.levels[0].data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    image.levels.clear();
+    image.widths.clear();
+    image.heights.clear();
+    keepLevels(image);
+    image.mipmapsMade = true;
+    logLine("Texture erfolgreich geladen: " + path);
+    return;
+  }
   if (read && kept != decodedImages().end() && kept->second.file == bytes) {
     const DecodedImage& image = kept->second;
     texture = static_cast<int>(newTexture());
@@ -110,7 +229,7 @@ void TextureLoader::load(const std::string& path, int& texture) {
   glGenerateMipmap(GL_TEXTURE_2D);
   ilDeleteImages(1, &image);  // GL holds its own copy now
   if (read) {
-    DecodedImage& keep = decodedImages()[path];
+    DecodedImage& keep = decodedImages()[hostFile];
     keep = DecodedImage();
     keep.file = std::move(bytes);
     keepLevels(keep);
@@ -118,7 +237,10 @@ void TextureLoader::load(const std::string& path, int& texture) {
   logLine("Texture erfolgreich geladen: " + path);
 }
 
-void TextureLoader::forgetDecodedImages() { std::map<std::string, DecodedImage>().swap(decodedImages()); }
+void TextureLoader::forgetDecodedImages() {
+  finishPreloading();
+  decodedImages().clear();
+}
 
 std::size_t TextureLoader::decodedImageCount() { return decodedImages().size(); }
 

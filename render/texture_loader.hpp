@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 
 #include <string>
+#include <vector>
 
 // The filters the rule gives; 0 leaves that filter as it is.
 struct TextureFilter {
@@ -21,7 +22,16 @@ class TextureLoader {
   // decoded and reduced only once per run: its mipmap levels are kept in memory and
   // uploaded again for the next load of the same unchanged file.
   static void load(const std::string& path, int& texture);
-  // Forgets the kept pictures (their memory is given back).
+  // Decodes these pictures on a thread of its own while the game waits in its menus, so
+  // that the first race finds them decoded: only their upload and mipmaps remain. The
+  // next load() (which needs DevIL to itself) first waits for the thread to finish.
+  static void startPreloading(std::vector<std::string> paths);
+  // Waits for the preloading thread, if one runs.
+  static void finishPreloading();
+  // The pictures a game might draw, for startPreloading: every PNG file under `folder`
+  // (a game path such as "data"), in the game's form ("data\\sky_px.png").
+  static std::vector<std::string> picturesUnder(const std::string& folder);
+  // Forgets the kept pictures (their memory is given back), after any preloading.
   static void forgetDecodedImages();
   // How many pictures are kept.
   static std::size_t decodedImageCount();

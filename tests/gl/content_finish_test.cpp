@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/application.hpp"
@@ -20,6 +22,7 @@
 #include "app/race.hpp"
 #include "app/race_step.hpp"
 #include "foundation/frame_context.hpp"
+#include "game_process.hpp"
 #include "gl_context.hpp"
 #include "objects/raumschiff.hpp"
 #include "render/shader_library.hpp"
@@ -44,7 +47,10 @@ class ChampionshipFlight : public testing::Test {
     ASSERT_TRUE(SoundController::init());
     app.sound = std::make_unique<SoundController>();
     app.sound->loadEffects();
-    app.gameData = std::make_unique<GameDataStore>(SF_SOURCE_DIR "/data/gamedata/gamedata.txt");
+    // A copy of its own: a finished run keeps its splits beside the game data file.
+    const std::string dataPath = testsupport::ownTempDir() + "gamedata.txt";
+    std::ofstream(dataPath, std::ios::binary) << std::ifstream(SF_SOURCE_DIR "/data/gamedata/gamedata.txt").rdbuf();
+    app.gameData = std::make_unique<GameDataStore>(dataPath);
     app.finishMenu = std::make_unique<FinishMenu>(ShaderLibrary::program(ShaderSlot::TextureMenu)->program,
                                                   ShaderLibrary::program(ShaderSlot::Text)->program);
     testing::internal::GetCapturedStdout();

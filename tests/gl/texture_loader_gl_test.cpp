@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "foundation/debug_switches.hpp"
 #include "gl_context.hpp"
@@ -170,4 +173,64 @@ TEST_F(TextureLoaderTest, TheSameFileIsDecodedOnceAndEachLoadOwnsItsTexture) {
   EXPECT_EQ(TextureLoader::decodedImageCount(), 0u);
   const GLuint names[2] = {static_cast<GLuint>(second), static_cast<GLuint>(third)};
   glDeleteTextures(2, names);
+}
+
+// Pictures decoded ahead on the preloading thread load into the very textures a picture
+// decoded at its load gives, every level, and are not decoded again; a load while the
+// thread runs waits for it. A file that changed after the preload is decoded anew.
+TEST_F(TextureLoaderTest, PreloadedPicturesLoadAsPicturesDecodedAtTheirLoad) {
+  TextureLoader::forgetDecodedImages();
+  const int direct = loadQuietly();
+  const std::vector<std::vector<unsigned char>> directLevels = levelsOf(direct);
+  ASSERT_EQ(directLevels.size(), 2u);
+
+  // A second, larger picture keeps the thread busy while the first load comes.
+  const std::string big = testing::TempDir() + "sf_texture_big_" + std::to_string(getpid()) + ".ppm";
+  {
+    std::ofstream out(big);
+    out << "P3\n512 512\n255\n";
+    for (int i = 0; i < 512 * 512; ++i) out << (i % 251) << ' ' << (i % 13) * 19 << ' ' << (i % 7) * 36 << '\n';
+  }
+  for (bool waitFirst : {true, false}) {
+    SCOPED_TRACE(waitFirst ? "preloading finished" : "load while preloading");
+    TextureLoader::forgetDecodedImages();
+    TextureLoader::startPreloading({big, path_});
+    if (waitFirst) {
+      TextureLoader::finishPreloading();
+      EXPECT_EQ(TextureLoader::decodedImageCount(), 2u) << "both decoded ahead";
+    }
+    const int preloaded = loadQuietly();
+    EXPECT_TRUE(levelsOf(preloaded) == directLevels) << "the same levels as a picture decoded at its load";
+    EXPECT_EQ(TextureLoader::decodedImageCount(), 2u);
+    const GLuint name = static_cast<GLuint>(preloaded);
+    glDeleteTextures(1, &name);
+  }
+
+  // Changed after the preload: decoded anew, not taken from the thread's copy.
+  TextureLoader::forgetDecodedImages();
+  TextureLoader::startPreloading({path_});
+  TextureLoader::finishPreloading();
+  std::ofstream(path_) << "P3\n2 2\n255\n000 255 0  255 0 0\n0 0 255  255 255 255\n";
+  const int changed = loadQuietly();
+  const std::vector<std::vector<unsigned char>> changedLevels = levelsOf(changed);
+  ASSERT_FALSE(changedLevels.empty());
+  EXPECT_EQ(changedLevels[0][0], 0) << "the rewritten file's first texel is green";
+  EXPECT_EQ(changedLevels[0][1], 255);
+
+  const GLuint names[2] = {static_cast<GLuint>(direct), static_cast<GLuint>(changed)};
+  glDeleteTextures(2, names);
+  std::remove(big.c_str());
+  TextureLoader::forgetDecodedImages();
+}
+
+// The pictures a game might draw: every PNG file under a folder and its subfolders, in the
+// game's form, and nothing else.
+TEST(TexturePreloading, PicturesUnderAFolderAreItsPngFilesInTheGamesForm) {
+  const std::string root = testing::TempDir() + "sf_pictures_" + std::to_string(getpid());
+  std::system(("rm -rf '" + root + "' && mkdir -p '" + root + "/sub' && touch '" + root + "/a.png' '" + root +
+               "/b.txt' '" + root + "/sub/c.png' '" + root + "/.hidden.png'")
+                  .c_str());
+  const std::vector<std::string> found = TextureLoader::picturesUnder(root);
+  EXPECT_EQ(found, (std::vector<std::string>{root + "\\a.png", root + "\\sub\\c.png"}));
+  std::system(("rm -rf '" + root + "'").c_str());
 }

@@ -3,9 +3,12 @@
 #include <GL/glew.h>
 #include <IL/il.h>
 
+#include "render/texture_loader.hpp"
+
 namespace testsupport {
 
 Screenshot::Screenshot(const std::string& path) {
+  TextureLoader::finishPreloading();  // DevIL is not for two threads at once
   static bool initialised = false;
   if (!initialised) {
     ilInit();
@@ -62,6 +65,7 @@ double Screenshot::meanBrightness(int x, int y, int w, int h) const {
 namespace testsupport {
 
 void savePicture(const std::string& path, const std::vector<unsigned char>& rgba, int width, int height) {
+  TextureLoader::finishPreloading();  // DevIL is not for two threads at once
   ilInit();
   ILuint image = 0;
   ilGenImages(1, &image);
