@@ -8,7 +8,8 @@
 class AutoRenderScale {
  public:
   static constexpr int HIGHEST = 100;
-  static constexpr int LOWEST = 40;  // every effect on, software rendering: 33 ms needs about this
+  // Every effect on, software rendering on two cores: 33 ms a frame needs about this.
+  static constexpr int LOWEST = 30;
   static constexpr int STEP = 10;
   static constexpr double TARGET_SECONDS = 1.0 / 30.0;
   // How long the frames of one decision are gathered; the scale changes at most this often.

@@ -85,7 +85,7 @@ TEST(BenchmarkEndToEnd, FliesTheNamedLevelAndPrintsItsFrameTimes) {
       << out;
   EXPECT_GT(autoMedian, 0.0);
   EXPECT_LE(autoMedian, autoP95);
-  EXPECT_GE(lowestScale, 40);
+  EXPECT_GE(lowestScale, 30);
   EXPECT_LE(lowestScale, meanScale + 0.5);
   EXPECT_LE(meanScale, 100.0);
 

@@ -44,7 +44,7 @@ TEST(AutoRenderScale, FindsTheScaleThatHoldsTheTargetAndKeepsIt) {
       {"a fast machine draws every pixel", {0.002, 0.010}, 100, 100},
       {"software rendering, every effect on", {0.012, 0.090}, 40, 60},
       {"a machine just too slow for full size", {0.004, 0.034}, 80, 90},
-      {"hopeless: the lowest scale, no lower", {0.050, 0.200}, 40, 40},
+      {"hopeless: the lowest scale, no lower", {0.050, 0.200}, AutoRenderScale::LOWEST, AutoRenderScale::LOWEST},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
