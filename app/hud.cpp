@@ -111,11 +111,11 @@ const float* differenceColour(const SplitDifference& d) {
 void splitTexts(Race& race, double now) {
   const SplitFlashTexts texts = splitFlashTexts(race, now);
   if (texts.time.empty()) return;
-  race.fonts.timeFont.drawText(texts.time.c_str(), 430, 690, kWhite, true);
+  race.fonts.timeFont.drawText(texts.time.c_str(), 430, 690, kWhite, true, GlyphPlacement::Bearing);
   if (texts.difference.empty()) return;
   const SplitDifference d = splitDifference(race.lastSplit.milliseconds,
                                             race.best.splitAt(static_cast<std::size_t>(race.lastSplit.tube)));
-  race.fonts.timeFont.drawText(texts.difference.c_str(), 462, 640, differenceColour(d), true);
+  race.fonts.timeFont.drawText(texts.difference.c_str(), 462, 640, differenceColour(d), true, GlyphPlacement::Bearing);
 }
 
 void raceTexts(Race& race) {
@@ -129,7 +129,9 @@ void raceTexts(Race& race) {
     race.fonts.energyFont.drawText(energy, 20, 20, kRed, true);
     splitTexts(race, now);
   }
-  if (flow.pilotRole == PilotRole::Demo) race.fonts.messageFont.drawText(DEMO_MESSAGE, 420, 40, kGrey, true);
+  if (flow.pilotRole == PilotRole::Demo) {
+    race.fonts.messageFont.drawText(DEMO_MESSAGE, 420, 40, kGrey, true, GlyphPlacement::Bearing);
+  }
   sortMessages();
   if (debugSwitches.showMessages) {
     int i = 0;
@@ -155,7 +157,10 @@ void splitTable(const Race& finished, TextRenderer& font) {
   glDisable(GL_BLEND);
 }
 
-void drawSplitRows(const Race& finished, TextRenderer& font) {
+void drawSplitRows(const Race& finished, TextRenderer& renderer) {
+  const auto text = [&renderer](const char* line, int x, int y, const float* colour) {
+    renderer.drawText(line, x, y, colour, true, GlyphPlacement::Bearing);
+  };
   // Under the name box, inside the panel: one row per tube and the best possible time.
   const int rows = static_cast<int>(finished.splits.size()) + 1;
   const int step = std::min(26, 190 / rows);
@@ -163,23 +168,23 @@ void drawSplitRows(const Race& finished, TextRenderer& font) {
   const std::vector<std::string> differences = finishSplitDifferences(finished);
   for (std::size_t i = 0; i < finished.splits.size(); ++i, y -= step) {
     const std::string tube = "Tube " + std::to_string(i + 1);
-    font.drawText(tube.c_str(), 290, y, kGrey, true);
+    text(tube.c_str(), 290, y, kGrey);
     const int split = finished.splits[i];
     if (split == NO_SPLIT) {
-      font.drawText("--:--.--", 420, y, kGrey, true);
+      text("--:--.--", 420, y, kGrey);
       continue;
     }
-    font.drawText(formatRaceTime(split).c_str(), 420, y, kWhite, true);
+    text(formatRaceTime(split).c_str(), 420, y, kWhite);
     const std::string& difference = differences[i];
     if (difference.empty()) continue;
-    font.drawText(difference.c_str(), 590, y, differenceColour(splitDifference(split, finished.best.splitAt(i))), true);
+    text(difference.c_str(), 590, y, differenceColour(splitDifference(split, finished.best.splitAt(i))));
   }
   BestSplits everBest = finished.best.bestSplits();
   everBest.improve(finished.splits);
   const int theoretical = everBest.theoreticalBest();
   if (theoretical == NO_SPLIT) return;
-  font.drawText("Best possible", 290, y - step / 2, kGrey, true);
-  font.drawText(formatRaceTime(theoretical).c_str(), 590, y - step / 2, kWhite, true);
+  text("Best possible", 290, y - step / 2, kGrey);
+  text(formatRaceTime(theoretical).c_str(), 590, y - step / 2, kWhite);
 }
 
 // A full-screen picture over whatever is on screen.

@@ -84,6 +84,7 @@ const TextRenderer::Glyph& TextRenderer::glyph(unsigned char byte) {
   const FT_Bitmap& bitmap = reinterpret_cast<FT_BitmapGlyph>(outline)->bitmap;
   g.w = static_cast<int>(bitmap.width);
   g.h = static_cast<int>(bitmap.rows);
+  g.top = reinterpret_cast<FT_BitmapGlyph>(outline)->top;
   g.W = powerOfTwoAtLeast(g.w);
   g.H = powerOfTwoAtLeast(g.h);
 
@@ -116,7 +117,8 @@ const TextRenderer::Glyph& TextRenderer::glyph(unsigned char byte) {
   return g;
 }
 
-int TextRenderer::drawText(const char* text, int x, int y, const float* color, bool extraSpacing) {
+int TextRenderer::drawText(const char* text, int x, int y, const float* color, bool extraSpacing,
+                           GlyphPlacement placement) {
   if (!face || !text) return 0;
 
   glUseProgram(program);
@@ -148,7 +150,9 @@ int TextRenderer::drawText(const char* text, int x, int y, const float* color, b
       const float quad[12] = {0, 0, fw, 0, fw, fh, 0, 0, fw, fh, 0, fh};
       const float uv[12] = {0, v, u, v, u, 0, 0, v, u, 0, 0, 0};
 
-      const Matrix4 offset = Matrix4::translate(Matrix4(), Vector3{0.0f, -descenderDrop(byte, g.h), 0.0f});
+      const float rise = placement == GlyphPlacement::Bearing ? static_cast<float>(g.top - g.h)
+                                                                : -descenderDrop(byte, g.h);
+      const Matrix4 offset = Matrix4::translate(Matrix4(), Vector3{0.0f, rise, 0.0f});
       const Matrix4 model = Matrix4::multiply(offset, pen);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, g.texture);

@@ -11,6 +11,11 @@
 
 #include "foundation/matrix4.hpp"
 
+// Where a glyph stands on the line: as the classic texts place it (the bitmap's bottom on
+// the line, a few descenders dropped by a share of their height), or by the font's own
+// bearing, where "-" and "+" stand at mid-height and every descender hangs as drawn.
+enum class GlyphPlacement { BitmapOnLine, Bearing };
+
 class TextRenderer {
  public:
   TextRenderer() = default;
@@ -27,8 +32,10 @@ class TextRenderer {
   // Draws text with the lower-left corner of its first glyph at pixel (x, y) of the
   // 1024 x 768 screen (origin bottom left) and returns the advance in pixels.
   // color holds four floats (red, green, blue, alpha); extraSpacing adds 2 pixels per glyph.
-  // A renderer without a font draws nothing and returns 0.
-  int drawText(const char* text, int x, int y, const float* color, bool extraSpacing);
+  // A renderer without a font draws nothing and returns 0. Texts the game has always
+  // drawn keep BitmapOnLine; newer texts take Bearing.
+  int drawText(const char* text, int x, int y, const float* color, bool extraSpacing,
+               GlyphPlacement placement = GlyphPlacement::BitmapOnLine);
 
   // Deletes the glyph textures (the race teardown does this for the HUD's fonts);
   // the next draw rasterises the glyphs it needs again.
@@ -46,6 +53,7 @@ class TextRenderer {
     bool cached = false;
     int w = 0, h = 0;    // bitmap size in pixels
     int W = 1, H = 1;    // texture size: powers of two not below w and h
+    int top = 0;         // bitmap's top row above the line, in pixels (the font's bearing)
     GLuint texture = 0;  // 0 for a glyph without pixels
   };
   const Glyph& glyph(unsigned char byte);

@@ -112,7 +112,7 @@ void TextButton::drawText(Matrix4, bool centred) {
   if (!font) return;
   // Centring uses the width of the previous draw (integer halves), as measured by the font.
   const int textX = centred ? static_cast<int>(x - textWidth / 2) : static_cast<int>(x);
-  textWidth = font->drawText(text.c_str(), textX, static_cast<int>(y), WHITE, true);
+  textWidth = font->drawText(text.c_str(), textX, static_cast<int>(y), WHITE, true, placement);
   if (selected) {
     const std::string underline = underlineFor(textWidth);
     const int lineX = centred ? static_cast<int>(x - textWidth / 2 - 5) : static_cast<int>(x - 5);

@@ -94,6 +94,8 @@ class TextButton : public Button {
   std::string text;   // the button's own copy: the lists it comes from may change
   int textWidth = 0;  // width in pixels measured at the last draw
   TextRenderer* font;
+  // The classic menus' texts stand as they always have; newer ones (with "-" in them) by the font's bearing.
+  GlyphPlacement placement = GlyphPlacement::BitmapOnLine;
 };
 
 class Panel : public Control {

@@ -153,6 +153,7 @@ FinishMenu::FinishMenu(GLuint program_, GLuint textProgram_)
       nameBox(program_, &smallFont, 261, 300, 502, 63),
       // Between the time and the name box; not a control, so no key reaches it.
       topFive(textProgram_, 512, 382, 1, 1, "", "", &smallFont) {
+  topFive.placement = GlyphPlacement::Bearing;
   createHeadlineImage("data\\button_finish-off.png");
   setTime("00:00.00");
 }

@@ -59,6 +59,8 @@ ControlsMenu::ControlsMenu(GLuint program_, GLuint textProgram_,
     const float y = CONTROL_TOP - CONTROL_STEP * static_cast<float>(second ? i - rowsPerColumn : i);
     controls.push_back(makeRow(x, y, rows[static_cast<std::size_t>(i)].first, rows[static_cast<std::size_t>(i)].second));
     valueControls.push_back(makeRow(x + 185, y, "", ""));
+    // Key names such as "KEYPAD -", and "-" for none: the sign at mid-height.
+    valueControls.back()->placement = GlyphPlacement::Bearing;
   }
   const float lastRow = CONTROL_TOP - CONTROL_STEP * static_cast<float>(rowsPerColumn);
   controls.push_back(makeRow(185, lastRow, "defaults", "Reset to defaults"));

@@ -56,6 +56,7 @@ class OffscreenTarget {
 // The bitmap FreeType gives for one byte, rasterised independently of the renderer.
 struct Bitmap {
   int w = 0, h = 0;
+  int top = 0;  // top row above the line (the font's bearing)
   std::vector<unsigned char> grey;  // row 0 at the top
   unsigned char at(int row, int column) const { return grey[row * w + column]; }
 };
@@ -78,6 +79,7 @@ class ReferenceFont {
     Bitmap out;
     out.w = static_cast<int>(b.width);
     out.h = static_cast<int>(b.rows);
+    out.top = face_->glyph->bitmap_top;
     for (int i = 0; i < out.h; ++i)
       for (int j = 0; j < out.w; ++j) out.grey.push_back(b.buffer[i * b.pitch + j]);
     return out;
@@ -209,6 +211,39 @@ TEST(TextRenderer, DescendersHangBelowTheLine) {
     EXPECT_NEAR(lowest, bottom, 1.0f);
     EXPECT_NEAR(highest + 1, bottom + h, 1.0f);
   }
+}
+
+// Newer texts stand by the font's bearing: a minus or plus at mid-height instead of on
+// the line ("-4.06" read "_4.06"), descenders as deep as the font draws them. The same
+// glyphs placed the classic way keep their bitmaps' bottoms on the line.
+TEST(TextRenderer, BearingPlacesEachGlyphAsTheFontDoes) {
+  const int size = 40, y0 = 300;
+  TextRenderer renderer;
+  renderer.init(textProgram(), size, FONT);
+  ReferenceFont reference(FONT, size);
+  for (const char* text : {"-", "+", "g", "p", "a", "0"}) {
+    SCOPED_TRACE(text);
+    const Bitmap b = reference.glyph(static_cast<unsigned char>(text[0]));
+    for (GlyphPlacement placement : {GlyphPlacement::Bearing, GlyphPlacement::BitmapOnLine}) {
+      OffscreenTarget target;
+      renderer.drawText(text, 100, y0, WHITE, false, placement);
+      const std::vector<unsigned char> red = target.red();
+      int lowest = 768;
+      for (int i = 0; i < 1024 * 768; ++i) {
+        if (red[i] > 0) lowest = std::min(lowest, i / 1024);
+      }
+      if (placement == GlyphPlacement::Bearing) {
+        EXPECT_EQ(lowest, y0 + b.top - b.h);
+      } else if (text[0] != 'g' && text[0] != 'p') {
+        EXPECT_EQ(lowest, y0);
+      }
+    }
+  }
+  // The sign of "-4.06" stands clear of the line, about where the digits' middle is.
+  const Bitmap minus = reference.glyph('-');
+  const Bitmap zero = reference.glyph('0');
+  EXPECT_GT(minus.top - minus.h, zero.top / 4);
+  EXPECT_LT(minus.top, zero.top);
 }
 
 TEST(TextRenderer, RepeatedDrawsGiveTheSamePicture) {
