@@ -11,6 +11,7 @@
 #include "platform/quit_signals.hpp"
 #include "platform/window.hpp"
 #include "render/pass_timer.hpp"
+#include "render/texture_loader.hpp"
 
 void handleQuitRequest() {
   // Every key is asked each frame: with sticky keys a released modifier that is never
@@ -67,6 +68,8 @@ void mainLoopPass() {
   frameDriver();
   PassTimer::mark("swap");
   platform::swapBuffers();
+  // Once the menu is on screen, where nobody waits for it.
+  if (flow.gameState == GameState::MainMenu) TextureLoader::warmUp();
   handleKeyEvents();
   handlePad();
   pollKeys();

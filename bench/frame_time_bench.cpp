@@ -175,6 +175,10 @@ int main(int argc, char** argv) {
       TextureLoader::finishPreloading();
       std::fprintf(out, "preloading thread: done %.0f ms after the menu was up\n",
                    1000.0 * (bench::wallSeconds() - preloadStart));
+      // As the main menu's first pass does.
+      const double warmStart = bench::wallSeconds();
+      TextureLoader::warmUp();
+      std::fprintf(out, "texture warm-up in the main menu: %.0f ms\n", 1000.0 * (bench::wallSeconds() - warmStart));
     }
     for (const char* which : {"race setup, the run's first race, pictures preloaded (untimed)",
                               "race setup, no picture decoded (untimed)", "race setup, a later race (untimed)"}) {

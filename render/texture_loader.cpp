@@ -139,6 +139,26 @@ void TextureLoader::finishPreloading() {
   state.decoded.clear();
 }
 
+void TextureLoader::warmUp() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  DecodedImage image;
+  image.widths = {64};
+  image.heights = {64};
+  image.levels.assign(1, std::vector<unsigned char>(64 * 64 * 4, 128));
+  const GLuint name = newTexture();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, 4, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.levels[0].data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  image = DecodedImage();
+  keepLevels(image);
+  glDeleteTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
+
 std::vector<std::string> TextureLoader::picturesUnder(const std::string& folder) {
   std::vector<std::string> found;
   std::vector<std::string> folders{folder};

@@ -28,6 +28,10 @@ class TextureLoader {
   static void startPreloading(std::vector<std::string> paths);
   // Waits for the preloading thread, if one runs.
   static void finishPreloading();
+  // Makes one small texture with GL's mipmaps and reads them back, as a load does, so
+  // that a software rasterizer generates the code for it now, while the menu waits,
+  // instead of in the first race's setup. Needs the GL context; once per run.
+  static void warmUp();
   // The pictures a game might draw, for startPreloading: every PNG file under `folder`
   // (a game path such as "data"), in the game's form ("data\\sky_px.png").
   static std::vector<std::string> picturesUnder(const std::string& folder);

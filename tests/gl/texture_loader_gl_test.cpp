@@ -223,6 +223,23 @@ TEST_F(TextureLoaderTest, PreloadedPicturesLoadAsPicturesDecodedAtTheirLoad) {
   TextureLoader::forgetDecodedImages();
 }
 
+// The warm-up in the main menu leaves no trace: the texture bound stays bound, no GL
+// error, nothing kept.
+TEST_F(TextureLoaderTest, TheWarmUpLeavesTheTextureStateAsItWas) {
+  const int texture = loadQuietly();
+  ASSERT_NE(texture, -1);
+  const std::size_t kept = TextureLoader::decodedImageCount();
+  glGetError();
+  TextureLoader::warmUp();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(bound, texture);
+  EXPECT_EQ(TextureLoader::decodedImageCount(), kept);
+  const GLuint name = static_cast<GLuint>(texture);
+  glDeleteTextures(1, &name);
+}
+
 // The pictures a game might draw: every PNG file under a folder and its subfolders, in the
 // game's form, and nothing else.
 TEST(TexturePreloading, PicturesUnderAFolderAreItsPngFilesInTheGamesForm) {
