@@ -57,6 +57,16 @@ class QuitSignal : public ::testing::Test {
   }
   void TearDown() override { finish(); }
   std::string gameDataFile() const { return dir + "/data/gamedata/gamedata.txt"; }
+  // From the countdown's picture on, the thrust held until the finish menu shows; then `name` typed.
+  void flyToTheFinishAndType(const std::string& name) {
+    ASSERT_TRUE(waitForPicture(*game, dir + "/race.png", 60, raceBegun)) << dir << "/race.png";
+    game->keyDown("w");
+    const bool finished = waitForPicture(*game, dir + "/finish.png", 180, headline);
+    game->keyUp("w");
+    ASSERT_TRUE(finished) << dir << "/finish.png";
+    game->type(name);
+    sleepSeconds(0.5);
+  }
 
   std::string dir;
   std::unique_ptr<GameProcess> game;
@@ -71,13 +81,7 @@ TEST_F(QuitSignal, FiledTimeIsSavedAtOnceAndSigtermEndsTheGameInOrder) {
   game->key("Return");
   sleepSeconds(1.0);
   game->key("Return");
-  ASSERT_TRUE(waitForPicture(*game, dir + "/race.png", 60, raceBegun)) << dir << "/race.png";
-  game->keyDown("w");
-  const bool finished = waitForPicture(*game, dir + "/finish.png", 180, headline);
-  game->keyUp("w");
-  ASSERT_TRUE(finished) << dir << "/finish.png";
-  game->type("ANNA");
-  sleepSeconds(0.5);
+  ASSERT_NO_FATAL_FAILURE(flyToTheFinishAndType("ANNA"));
   game->key("Return");
   ASSERT_TRUE(waitForPicture(*game, dir + "/menu.png", 60, backInMenu)) << dir << "/menu.png";
 
@@ -95,13 +99,7 @@ TEST_F(QuitSignal, FiledTimeIsSavedAtOnceAndSigtermEndsTheGameInOrder) {
 TEST_F(QuitSignal, SigtermAtTheNamePromptKeepsTheRun) {
   ASSERT_NO_FATAL_FAILURE(start("sigterm_name"));
   game->key("Return");  // championship: the quick course
-  ASSERT_TRUE(waitForPicture(*game, dir + "/race.png", 60, raceBegun)) << dir << "/race.png";
-  game->keyDown("w");
-  const bool finished = waitForPicture(*game, dir + "/finish.png", 180, headline);
-  game->keyUp("w");
-  ASSERT_TRUE(finished) << dir << "/finish.png";
-  game->type("ZED");
-  sleepSeconds(0.5);
+  ASSERT_NO_FATAL_FAILURE(flyToTheFinishAndType("ZED"));
   kill(pid, SIGTERM);
   EXPECT_EQ(game->waitExit(30), 0) << game->err();
   const std::string saved = testsupport::readFile(gameDataFile());
