@@ -10,8 +10,10 @@ namespace {
 // Frames of one second that are too few to judge by (a very slow machine): still judged
 // once the second is over, but only with at least this many.
 constexpr std::size_t MIN_FRAMES = 3;
-// Lowered when the median is this much over the target; raised when the next step up is
-// expected this much under it.
+// Lowered when the median is this much over the target, to where it is expected this much
+// under it; raised when the next step up is expected within the target. The expectation
+// takes the whole frame as pixels, so it overestimates a step up: a frame held back by the
+// display's refresh (16.7 ms at 60 Hz) still lets the scale rise from its lowest step.
 constexpr double SLOW = 1.1;
 constexpr double ROOM = 0.85;
 
@@ -50,7 +52,7 @@ int AutoRenderScale::frame(double now, double seconds) {
     const double fits = scale_ * std::sqrt(TARGET_SECONDS * ROOM / typical);
     const int stepped = static_cast<int>(std::floor(fits / STEP)) * STEP;
     scale_ = std::clamp(std::min(stepped, scale_ - STEP), LOWEST, HIGHEST);
-  } else if (scale_ < HIGHEST && expectedAt(typical, scale_, scale_ + STEP) < TARGET_SECONDS * ROOM) {
+  } else if (scale_ < HIGHEST && expectedAt(typical, scale_, scale_ + STEP) < TARGET_SECONDS) {
     scale_ += STEP;
   }
   lowest_ = std::min(lowest_, scale_);

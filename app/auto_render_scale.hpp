@@ -18,7 +18,7 @@ class AutoRenderScale {
   // A drawn race frame ended at platform time `now` after `seconds`. Returns the scale
   // to draw the next frames at: lowered when the median frame of the last second missed
   // the target (in one move, as far as the pixels' share of the cost suggests), raised one
-  // step when even the next larger scale would hold it with room to spare. A single slow
+  // step when even the next larger scale would hold it. A single slow
   // frame changes nothing.
   int frame(double now, double seconds);
   // Forgets the frames gathered so far (the countdown's first second, a pause): the next

@@ -279,7 +279,7 @@ TEST_F(OptionsScreen, AutoFollowsTheFrameTimesOfTheRace) {
   EXPECT_EQ(race->hdr->width, race->screen->width);
   EXPECT_EQ(race->motionBlur->height, race->screen->height);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  frames(60 * 8, 1.0 / 60.0);  // eight seconds at 60 frames a second
+  frames(60 * 12, 1.0 / 60.0);  // twelve seconds at 60 frames a second, as vsync gives them
   EXPECT_EQ(race->renderScale(), 100);
   EXPECT_FALSE(race->screen);
   EXPECT_EQ(race->hdr->width, 1024);

@@ -93,6 +93,20 @@ TEST(AutoRenderScale, SlowFramesLowerItAndFastFramesBringItBackToFullSize) {
   EXPECT_EQ(autoScale.lowest(), lowered);
 }
 
+// Frames held to the display's refresh (60 Hz vsync) do not keep the scale at its lowest
+// step once the machine could afford more.
+TEST(AutoRenderScale, FramesHeldToTheRefreshLetTheScaleRiseFromItsLowestStep) {
+  AutoRenderScale autoScale;
+  double now = 0.0;
+  fly(autoScale, Machine{0.050, 0.200}, now, 5.0);
+  ASSERT_EQ(autoScale.scale(), AutoRenderScale::LOWEST);
+  for (int i = 0; i < 60 * 15; ++i) {
+    now += 1.0 / 60.0;
+    autoScale.frame(now, 1.0 / 60.0);
+  }
+  EXPECT_EQ(autoScale.scale(), 100);
+}
+
 TEST(AutoRenderScale, AWindowRestartedWaitsForAWholeSecondAgain) {
   AutoRenderScale autoScale;
   double now = 0.0;
