@@ -53,18 +53,17 @@ SplitFlashTexts splitFlashTexts(const Race& race, double now) {
   if (split.tube < 0 || now - split.shownAt >= SplitFlash::SECONDS) return texts;
   texts.time = formatRaceTime(split.milliseconds);
   const int best = race.best.splitAt(static_cast<std::size_t>(split.tube));
-  if (best != NO_SPLIT) texts.difference = splitDifference(split.milliseconds, best).text;
+  if (best != NO_SPLIT) texts.difference = splitDifference(split.milliseconds, best);
   return texts;
 }
 
-std::vector<std::string> finishSplitDifferences(const Race& finished) {
-  std::vector<std::string> texts;
+std::vector<std::optional<SplitDifference>> finishSplitDifferences(const Race& finished) {
+  std::vector<std::optional<SplitDifference>> rows(finished.splits.size());
   for (std::size_t i = 0; i < finished.splits.size(); ++i) {
     const int best = finished.best.splitAt(i);
-    const bool shown = finished.splits[i] != NO_SPLIT && best != NO_SPLIT;
-    texts.push_back(shown ? splitDifference(finished.splits[i], best).text : "");
+    if (finished.splits[i] != NO_SPLIT && best != NO_SPLIT) rows[i] = splitDifference(finished.splits[i], best);
   }
-  return texts;
+  return rows;
 }
 
 int topFivePlace(const GameDataStore& store, const std::string& levelPath, int milliseconds) {
@@ -112,10 +111,9 @@ void splitTexts(Race& race, double now) {
   const SplitFlashTexts texts = splitFlashTexts(race, now);
   if (texts.time.empty()) return;
   race.fonts.timeFont.drawText(texts.time.c_str(), 430, 690, kWhite, true, GlyphPlacement::Bearing);
-  if (texts.difference.empty()) return;
-  const SplitDifference d = splitDifference(race.lastSplit.milliseconds,
-                                            race.best.splitAt(static_cast<std::size_t>(race.lastSplit.tube)));
-  race.fonts.timeFont.drawText(texts.difference.c_str(), 462, 640, differenceColour(d), true, GlyphPlacement::Bearing);
+  if (!texts.difference) return;
+  race.fonts.timeFont.drawText(texts.difference->text.c_str(), 462, 640, differenceColour(*texts.difference), true,
+                               GlyphPlacement::Bearing);
 }
 
 void raceTexts(Race& race) {
@@ -165,7 +163,7 @@ void drawSplitRows(const Race& finished, TextRenderer& renderer) {
   const int rows = static_cast<int>(finished.splits.size()) + 1;
   const int step = std::min(26, 190 / rows);
   int y = 270;
-  const std::vector<std::string> differences = finishSplitDifferences(finished);
+  const std::vector<std::optional<SplitDifference>> differences = finishSplitDifferences(finished);
   for (std::size_t i = 0; i < finished.splits.size(); ++i, y -= step) {
     const std::string tube = "Tube " + std::to_string(i + 1);
     text(tube.c_str(), 290, y, kGrey);
@@ -175,9 +173,7 @@ void drawSplitRows(const Race& finished, TextRenderer& renderer) {
       continue;
     }
     text(formatRaceTime(split).c_str(), 420, y, kWhite);
-    const std::string& difference = differences[i];
-    if (difference.empty()) continue;
-    text(difference.c_str(), 590, y, differenceColour(splitDifference(split, finished.best.splitAt(i))));
+    if (differences[i]) text(differences[i]->text.c_str(), 590, y, differenceColour(*differences[i]));
   }
   BestSplits everBest = finished.best.bestSplits();
   everBest.improve(finished.splits);
@@ -267,10 +263,6 @@ void drawScreenOverlay() {
       app.breakMenu->draw();
       break;
     case GameState::EnterName:
-      if (race && race->level) {
-        const int time = raceMilliseconds(flow.raceClock.stoppedSeconds());
-        app.finishMenu->setTopFive(topFiveText(topFivePlace(*app.gameData, race->level->path, time)));
-      }
       app.finishMenu->drawText(true);
       if (race) splitTable(*race, app.finishMenu->smallFont);
       break;

@@ -1,6 +1,7 @@
 // The HUD of a running race and the screen overlay of the current game state.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,13 @@ SplitDifference splitDifference(int milliseconds, int bestMilliseconds);
 // The split texts the HUD shows at `now` (the tube passed last, for two seconds): the
 // run's time there and its difference to the best run; "" where nothing is shown.
 struct SplitFlashTexts {
-  std::string time, difference;
+  std::string time;
+  std::optional<SplitDifference> difference;
 };
 SplitFlashTexts splitFlashTexts(const Race& race, double now);
-// The finish screen's split rows: each tube's difference to the best run ("" where the
+// The finish screen's split rows: each tube's difference to the best run (none where the
 // run or the best run has no split there).
-std::vector<std::string> finishSplitDifferences(const Race& finished);
+std::vector<std::optional<SplitDifference>> finishSplitDifferences(const Race& finished);
 // The place (1 to 5) a time would take among the level's best five as the game data
 // files it, after any equal time already there; 0 when it would not enter them (also for a
 // level the store does not list).

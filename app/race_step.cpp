@@ -41,9 +41,10 @@ void finishRace(Race& race) {
   flow.gameState = GameState::EnterName;
   const double now = platform::getTime();
   flow.raceClock.pause(now);
-  race.passTubeEnd(race.splits.size() - 1, raceMilliseconds(flow.raceClock.stoppedSeconds()), now);
-  app.finishMenu->setTime(clockText(flow.raceClock.stoppedSeconds()));
-
+  const int milliseconds = raceMilliseconds(flow.raceClock.stoppedSeconds());
+  race.passTubeEnd(race.splits.size() - 1, milliseconds, now);
+  app.finishMenu->setTime(formatRaceTime(milliseconds));
+  app.finishMenu->setTopFive(topFiveText(topFivePlace(*app.gameData, race.level->path, milliseconds)));
   app.finishMenu->nameBox.clear();
   flow.cameraFrozen = true;
   app.sound->engineState = SoundController::ENGINE_FINISHED;

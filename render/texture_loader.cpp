@@ -72,16 +72,22 @@ GLuint newTexture() {
   return name;
 }
 
-// Decodes a picture into RGBA with 8 bits a channel, top row first; false when DevIL
-// cannot. Needs DevIL to itself.
-bool decodeLevelZero(const std::string& hostFile, DecodedImage& decoded) {
+enum class Decoding { Done, NotLoaded, NotConverted };
+
+// Decodes a picture into level 0, RGBA with 8 bits a channel, top row first (as the screen
+// quads expect). Needs DevIL to itself.
+Decoding decodeLevelZero(const std::string& hostFile, DecodedImage& decoded) {
   ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
   ilEnable(IL_ORIGIN_SET);
   ILuint image = 0;
   ilGenImages(1, &image);
   ilBindImage(image);
-  const bool ok = ilLoadImage(hostFile.c_str()) && ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE);
-  if (ok) {
+  Decoding result = Decoding::Done;
+  if (!ilLoadImage(hostFile.c_str())) {
+    result = Decoding::NotLoaded;
+  } else if (!ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE)) {
+    result = Decoding::NotConverted;
+  } else {
     const int w = ilGetInteger(IL_IMAGE_WIDTH), h = ilGetInteger(IL_IMAGE_HEIGHT);
     const unsigned char* data = ilGetData();
     decoded.widths = {w};
@@ -90,14 +96,14 @@ bool decodeLevelZero(const std::string& hostFile, DecodedImage& decoded) {
     decoded.mipmapsMade = false;
   }
   ilDeleteImages(1, &image);
-  return ok;
+  return result;
 }
 
 void preload(std::vector<std::string> hostFiles, std::map<std::string, DecodedImage>* into) {
   for (const std::string& hostFile : hostFiles) {
     DecodedImage decoded;
     if (!readFile(hostFile, decoded.file)) continue;
-    if (decodeLevelZero(hostFile, decoded)) (*into)[hostFile] = std::move(decoded);
+    if (decodeLevelZero(hostFile, decoded) == Decoding::Done) (*into)[hostFile] = std::move(decoded);
   }
 }
 
@@ -115,6 +121,33 @@ void keepLevels(DecodedImage& image) {
     glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, image.levels.back().data());
     if (w == 1 && h == 1) break;
   }
+}
+
+// A new texture (left bound) from level 0 of `image`, with GL's mipmaps, which `image`
+// keeps from then on.
+GLuint uploadWithMipmaps(DecodedImage& image) {
+  const GLuint name = newTexture();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // RGBA rows are always whole words
+  glTexImage2D(GL_TEXTURE_2D, 0, 4, image.widths[0], image.heights[0], 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               image.levels[0].data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  image.levels.clear();
+  image.widths.clear();
+  image.heights.clear();
+  keepLevels(image);
+  image.mipmapsMade = true;
+  return name;
+}
+
+// A new texture (left bound) from every kept level of `image`.
+GLuint uploadKeptLevels(const DecodedImage& image) {
+  const GLuint name = newTexture();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  for (std::size_t level = 0; level < image.levels.size(); ++level) {
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 4, image.widths[level], image.heights[level], 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.levels[level].data());
+  }
+  return name;
 }
 
 }  // namespace
@@ -149,12 +182,7 @@ void TextureLoader::warmUp() {
   image.widths = {64};
   image.heights = {64};
   image.levels.assign(1, std::vector<unsigned char>(64 * 64 * 4, 128));
-  const GLuint name = newTexture();
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, 4, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.levels[0].data());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  image = DecodedImage();
-  keepLevels(image);
+  const GLuint name = uploadWithMipmaps(image);
   glDeleteTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }
@@ -193,67 +221,28 @@ void TextureLoader::load(const std::string& path, int& texture) {
   std::string bytes;
   const bool read = readFile(hostFile, bytes);
   auto kept = decodedImages().find(hostFile);
-  if (read && kept != decodedImages().end() && kept->second.file == bytes && !kept->second.mipmapsMade) {
-    // Preloaded: its upload and GL's mipmaps, as for a picture decoded here.
-    DecodedImage& image = kept->second;
-    const GLuint name = newTexture();
-    texture = static_cast<int>(name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, image.widths[0], image.heights[0], 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.levels[0].data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    image.levels.clear();
-    image.widths.clear();
-    image.heights.clear();
-    keepLevels(image);
-    image.mipmapsMade = true;
-    logLine("Texture erfolgreich geladen: " + path);
-    return;
-  }
-  if (read && kept != decodedImages().end() && kept->second.file == bytes) {
-    const DecodedImage& image = kept->second;
-    texture = static_cast<int>(newTexture());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    for (std::size_t level = 0; level < image.levels.size(); ++level) {
-      glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 4, image.widths[level], image.heights[level], 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, image.levels[level].data());
+  const bool unchanged = read && kept != decodedImages().end() && kept->second.file == bytes;
+  DecodedImage fresh;
+  if (!unchanged) {
+    switch (decodeLevelZero(hostFile, fresh)) {
+      case Decoding::NotLoaded:
+        logLine("Fehler beim Laden der Textur: " + path);
+        return;
+      case Decoding::NotConverted:
+        logLine("Fehler beim Konvertieren");
+        return;
+      case Decoding::Done:
+        break;
     }
-    logLine("Texture erfolgreich geladen: " + path);
-    return;
+    // Bytes that could not be read cannot tell a later load the file is unchanged: not kept.
+    if (read) {
+      fresh.file = std::move(bytes);
+      kept = decodedImages().insert_or_assign(hostFile, std::move(fresh)).first;
+    }
   }
-
-  // Every format is delivered top row first, as the screen quads expect.
-  ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
-  ilEnable(IL_ORIGIN_SET);
-
-  ILuint image = 0;
-  ilGenImages(1, &image);
-  ilBindImage(image);
-  if (!ilLoadImage(hostFile.c_str())) {
-    logLine("Fehler beim Laden der Textur: " + path);
-    ilDeleteImages(1, &image);
-    return;
-  }
-  if (!ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE)) {
-    logLine("Fehler beim Konvertieren");
-    ilDeleteImages(1, &image);
-    return;
-  }
-
-  const GLuint name = newTexture();
-  texture = static_cast<int>(name);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // RGBA rows are always whole words
-  glTexImage2D(GL_TEXTURE_2D, 0, ilGetInteger(IL_IMAGE_BPP), ilGetInteger(IL_IMAGE_WIDTH),
-               ilGetInteger(IL_IMAGE_HEIGHT), 0, static_cast<GLenum>(ilGetInteger(IL_IMAGE_FORMAT)),
-               GL_UNSIGNED_BYTE, ilGetData());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  ilDeleteImages(1, &image);  // GL holds its own copy now
-  if (read) {
-    DecodedImage& keep = decodedImages()[hostFile];
-    keep = DecodedImage();
-    keep.file = std::move(bytes);
-    keepLevels(keep);
-  }
+  DecodedImage& image = unchanged || read ? kept->second : fresh;
+  // Decoded here or on the preloading thread, a picture gets GL's mipmaps at its first load.
+  texture = static_cast<int>(image.mipmapsMade ? uploadKeptLevels(image) : uploadWithMipmaps(image));
   logLine("Texture erfolgreich geladen: " + path);
 }
 

@@ -109,7 +109,7 @@ class GhostRace : public RaceOnTestPlatform {
         drawNext = !picture.empty() && lastTube == 0;
         const SplitFlashTexts shown = splitFlashTexts(*race, clock->getTime());
         EXPECT_EQ(shown.time, formatRaceTime(race->lastSplit.milliseconds));
-        run.flashTexts.push_back(shown.difference);
+        run.flashTexts.push_back(shown.difference ? shown.difference->text : "");
       }
       if (previous) checkGhost(*previous, run);
       if (t >= idleSeconds) pilot.steer(*race->ship);
@@ -165,9 +165,9 @@ class GhostRace : public RaceOnTestPlatform {
   // The last tube's difference is the finish's: the HUD is off by then, so it is read
   // from the finish screen's rows.
   std::string finishText(const FlownRun& run) {
-    const std::vector<std::string> rows = finishSplitDifferences(*race);
+    const std::vector<std::optional<SplitDifference>> rows = finishSplitDifferences(*race);
     EXPECT_EQ(rows.size(), run.splits.size());
-    return rows.empty() ? "" : rows.back();
+    return rows.empty() || !rows.back() ? "" : rows.back()->text;
   }
 };
 
