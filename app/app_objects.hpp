@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "app/key_bindings.hpp"
-#include "foundation/game_data_store.hpp"
-#include "foundation/settings_store.hpp"
+#include "save/game_data_store.hpp"
+#include "save/settings_store.hpp"
 #include "sound/sound_controller.hpp"
 #include "ui/controls.hpp"
 #include "ui/game_menus.hpp"

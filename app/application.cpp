@@ -15,11 +15,11 @@
 #include "app/options_screen.hpp"
 #include "foundation/console_log.hpp"
 #include "foundation/frame_context.hpp"
-#include "foundation/level_list_merge.hpp"
 #include "platform/quit_signals.hpp"
 #include "platform/window.hpp"
 #include "render/shader_library.hpp"
 #include "render/texture_loader.hpp"
+#include "save/level_list_merge.hpp"
 
 AppObjects app;
 

@@ -18,9 +18,9 @@
 #include "app/race.hpp"
 #include "foundation/console_log.hpp"
 #include "foundation/debug_switches.hpp"
-#include "foundation/game_data_store.hpp"
 #include "foundation/host_path.hpp"
 #include "platform/window.hpp"
+#include "save/game_data_store.hpp"
 #include "track/level_reader.hpp"
 
 FrameTimeFigures frameTimeFigures(std::vector<double> milliseconds) {

@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "foundation/atomic_file.hpp"
 #include "foundation/console_log.hpp"
-#include "foundation/game_data_store.hpp"
 #include "foundation/host_path.hpp"
 #include "objects/live_box.hpp"
 #include "objects/sun.hpp"
+#include "save/atomic_file.hpp"
+#include "save/game_data_store.hpp"
 #include "track/level.hpp"
 #include "track/stream_tunnel.hpp"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/ghost_run.hpp"
-#include "foundation/save_guard.hpp"
+#include "save/ghost_run.hpp"
+#include "save/save_guard.hpp"
 
 class GameDataStore;
 class Level;

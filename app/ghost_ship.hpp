@@ -5,8 +5,8 @@
 #include <GL/glew.h>
 
 #include "foundation/frame_context.hpp"
-#include "foundation/ghost_run.hpp"
 #include "render/shader_library.hpp"
+#include "save/ghost_run.hpp"
 
 class Model;
 class ViewFrustum;

@@ -6,9 +6,9 @@
 #include "app/pad_buttons.hpp"
 
 #include "foundation/console_log.hpp"
-#include "foundation/settings_store.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/window.hpp"
+#include "save/settings_store.hpp"
 
 namespace {
 

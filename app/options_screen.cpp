@@ -8,8 +8,8 @@
 #include "app/flow_state.hpp"
 #include "app/pad_state.hpp"
 #include "foundation/debug_switches.hpp"
-#include "foundation/settings_store.hpp"
 #include "platform/key_codes.hpp"
+#include "save/settings_store.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "app/best_run.hpp"
 #include "app/physics_world.hpp"
-#include "foundation/ghost_run.hpp"
 #include "render/text_renderer.hpp"
+#include "save/ghost_run.hpp"
 
 class DrawableObject;
 class EngineParticles;

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "foundation/frame_context.hpp"
-#include "foundation/gl_al_errors.hpp"
+#include "render/gl_errors.hpp"
 #include "render/shader_library.hpp"
 
 namespace {

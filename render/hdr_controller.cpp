@@ -2,7 +2,7 @@
 // tone-mapping pass with its debug views.
 #include "render/hdr_controller.hpp"
 
-#include "foundation/gl_al_errors.hpp"
+#include "render/gl_errors.hpp"
 #include "render/pass_timer.hpp"
 #include "render/shader_library.hpp"
 

@@ -7,8 +7,8 @@
 
 #include "foundation/console_log.hpp"
 #include "foundation/debug_switches.hpp"
-#include "foundation/gl_al_errors.hpp"
 #include "foundation/host_path.hpp"
+#include "render/gl_errors.hpp"
 #include "render/model_file.hpp"
 #include "render/texture_loader.hpp"
 

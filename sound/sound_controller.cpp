@@ -11,8 +11,8 @@
 #include <iterator>
 
 #include "foundation/console_log.hpp"
-#include "foundation/gl_al_errors.hpp"
 #include "foundation/host_path.hpp"
+#include "sound/al_errors.hpp"
 #include "sound/silent_output.hpp"
 #include "sound/wav_loader.hpp"
 

@@ -3,7 +3,7 @@
 #include "sound/sound_source.hpp"
 
 #include "foundation/console_log.hpp"
-#include "foundation/gl_al_errors.hpp"
+#include "sound/al_errors.hpp"
 
 SoundSource::SoundSource() {
   alGenSources(1, &source);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "foundation/console_log.hpp"
-#include "foundation/gl_al_errors.hpp"
 #include "foundation/host_path.hpp"
+#include "sound/al_errors.hpp"
 
 namespace {
 

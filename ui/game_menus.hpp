@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "foundation/game_data_store.hpp"
+#include "save/game_data_store.hpp"
 #include "ui/controls.hpp"
 #include "ui/menu.hpp"
 

@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "foundation/game_data_store.hpp"
+#include "save/game_data_store.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
   static const std::string scratch = "/tmp/sf_game_data_fuzz_" + std::to_string(getpid()) + ".txt";

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/ghost_run.hpp"
+#include "save/ghost_run.hpp"
 
 namespace {
 

@@ -36,15 +36,15 @@
 #include "app/game_flow.hpp"
 #include "app/hud.hpp"
 #include "app/race.hpp"
+#include "foundation/debug_switches.hpp"
 #include "game_process.hpp"
 #include "game_start.hpp"
 #include "gl_context.hpp"
-#include "screenshot.hpp"
-#include "foundation/debug_switches.hpp"
-#include "foundation/game_data_store.hpp"
 #include "objects/raumschiff.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/test_platform.hpp"
+#include "save/game_data_store.hpp"
+#include "screenshot.hpp"
 #include "track/level.hpp"
 
 namespace {

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "app/physics_world.hpp"
-#include "foundation/game_data_store.hpp"
 #include "gl_context.hpp"
 #include "objects/live_box.hpp"
 #include "objects/raumschiff.hpp"
 #include "objects/sun.hpp"
 #include "render/model.hpp"
 #include "render/shader_library.hpp"
+#include "save/game_data_store.hpp"
 #include "track/level.hpp"
 #include "track/stream_tunnel.hpp"
 

@@ -10,9 +10,9 @@
 
 #include "app/gamepad.hpp"
 #include "app/keyboard.hpp"
-#include "foundation/settings_store.hpp"
 #include "platform/key_codes.hpp"
 #include "race_on_test_platform.hpp"
+#include "save/settings_store.hpp"
 
 namespace {
 

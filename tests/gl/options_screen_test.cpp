@@ -15,14 +15,14 @@
 #include "app/options_screen.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/frame_context.hpp"
-#include "foundation/settings_store.hpp"
-#include "render/hdr_controller.hpp"
-#include "render/motion_blur.hpp"
-#include "render/screen_target.hpp"
 #include "game_process.hpp"
 #include "gl_context.hpp"
 #include "platform/key_codes.hpp"
 #include "race_on_test_platform.hpp"
+#include "render/hdr_controller.hpp"
+#include "render/motion_blur.hpp"
+#include "render/screen_target.hpp"
+#include "save/settings_store.hpp"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "app/options_screen.hpp"
-#include "foundation/settings_store.hpp"
 #include "game_process.hpp"
 #include "platform/key_codes.hpp"
 #include "race_on_test_platform.hpp"
+#include "save/settings_store.hpp"
 
 namespace {
 

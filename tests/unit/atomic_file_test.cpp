@@ -1,6 +1,6 @@
 // The atomic writer: two games saving one file at once, the file's permissions, and
 // the temporary files of killed saves.
-#include "foundation/atomic_file.hpp"
+#include "save/atomic_file.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/game_data_store.hpp"
+#include "save/game_data_store.hpp"
 
 namespace {
 

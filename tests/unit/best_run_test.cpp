@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/game_data_store.hpp"
 #include "game_process.hpp"
+#include "save/game_data_store.hpp"
 #include "track/level.hpp"
 #include "track/stream_tunnel.hpp"
 

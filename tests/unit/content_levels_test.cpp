@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/game_data_store.hpp"
 #include "foundation/host_path.hpp"
 #include "foundation/vector_math.hpp"
+#include "save/game_data_store.hpp"
 #include "track/level_reader.hpp"
 #include "track/tunnel_geometry.hpp"
 

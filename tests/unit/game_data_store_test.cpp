@@ -1,6 +1,6 @@
 // Game data file: reading, writing, the distance and time texts, filing results,
 // and that a failed or interrupted save never loses the previous file.
-#include "foundation/game_data_store.hpp"
+#include "save/game_data_store.hpp"
 
 #include <dirent.h>
 #include <gtest/gtest.h>

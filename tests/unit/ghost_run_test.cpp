@@ -1,6 +1,6 @@
 // Ghost runs: the fixed sampling grid, playback between samples, the ghost file and the
 // best-splits file: what they keep and what they refuse.
-#include "foundation/ghost_run.hpp"
+#include "save/ghost_run.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "app/best_run.hpp"
-#include "foundation/game_data_store.hpp"
-#include "foundation/ghost_run.hpp"
-#include "foundation/save_guard.hpp"
-#include "foundation/settings_store.hpp"
 #include "game_process.hpp"
+#include "save/game_data_store.hpp"
+#include "save/ghost_run.hpp"
+#include "save/save_guard.hpp"
+#include "save/settings_store.hpp"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/gamepad.hpp"
-#include "foundation/settings_store.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/window.hpp"
+#include "save/settings_store.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // An upgrade's new levels reach the player's game data file: appended in the shipped
 // order, with nothing the player earned removed, reordered or changed.
-#include "foundation/level_list_merge.hpp"
+#include "save/level_list_merge.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/game_data_store.hpp"
+#include "save/game_data_store.hpp"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "app/keyboard.hpp"
 #include "app/messages.hpp"
 #include "app/scene_pass.hpp"
-#include "foundation/game_data_store.hpp"
 #include "foundation/debug_switches.hpp"
 #include "platform/key_codes.hpp"
+#include "save/game_data_store.hpp"
 
 namespace {
 

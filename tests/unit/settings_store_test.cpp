@@ -1,6 +1,6 @@
 // settings.txt: what a save keeps and drops, damaged lines, other versions, where the
 // file lives, and that an interrupted save leaves the old file intact.
-#include "foundation/settings_store.hpp"
+#include "save/settings_store.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,6 +1,6 @@
 // Ghost runs: sampling on a fixed grid, playback between samples, and the ghost and
 // best-splits files.
-#include "foundation/ghost_run.hpp"
+#include "save/ghost_run.hpp"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Reads and writes the game data file ("LEVEL", level lines, "HIGHSCORE", highscore
 // lines) and keeps the per-level best times in order.
-#include "foundation/game_data_store.hpp"
+#include "save/game_data_store.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -8,9 +8,9 @@
 #include <climits>
 #include <cstdlib>
 
-#include "foundation/atomic_file.hpp"
 #include "foundation/console_log.hpp"
 #include "foundation/host_path.hpp"
+#include "save/atomic_file.hpp"
 
 namespace {
 

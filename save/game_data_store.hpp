@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/save_guard.hpp"
+#include "save/save_guard.hpp"
 
 struct LevelEntry {
   std::string path;          // level file; also the key that ties highscores to the level

@@ -1,5 +1,5 @@
 // Reading, keeping and writing settings.txt; where it lives.
-#include "foundation/settings_store.hpp"
+#include "save/settings_store.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,9 +11,9 @@
 #include <sstream>
 #include <utility>
 
-#include "foundation/atomic_file.hpp"
 #include "foundation/console_log.hpp"
 #include "foundation/host_path.hpp"
+#include "save/atomic_file.hpp"
 
 namespace {
 

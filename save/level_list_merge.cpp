@@ -1,5 +1,5 @@
 // Adds the installed game's new levels to the player's game data file.
-#include "foundation/level_list_merge.hpp"
+#include "save/level_list_merge.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/console_log.hpp"
-#include "foundation/game_data_store.hpp"
+#include "save/game_data_store.hpp"
 
 namespace {
 

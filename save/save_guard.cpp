@@ -1,5 +1,5 @@
 // Keeping aside a player's file that was not read whole, before a save replaces it.
-#include "foundation/save_guard.hpp"
+#include "save/save_guard.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

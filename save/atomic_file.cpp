@@ -1,6 +1,6 @@
 // A temporary file of its own beside the target, flushed, renamed over it, and the
 // folder flushed; leftovers of killed saves are cleared.
-#include "foundation/atomic_file.hpp"
+#include "save/atomic_file.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/save_guard.hpp"
+#include "save/save_guard.hpp"
 
 class SettingsStore {
  public:
