@@ -8,11 +8,11 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "app/application.hpp"
-#include "app/benchmark.hpp"
-#include "app/game_flow.hpp"
-#include "app/race.hpp"
+#include "flow/application.hpp"
+#include "flow/benchmark.hpp"
+#include "flow/game_flow.hpp"
 #include "game_start.hpp"
+#include "race/race.hpp"
 #include "render/pass_timer.hpp"
 
 namespace bench {

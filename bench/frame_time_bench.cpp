@@ -21,15 +21,15 @@
 #include <string>
 #include <vector>
 
-#include "app/application.hpp"
-#include "app/autopilot.hpp"
-#include "app/benchmark.hpp"
-#include "app/game_flow.hpp"
-#include "app/race.hpp"
 #include "bench/bench_support.hpp"
+#include "flow/application.hpp"
+#include "flow/benchmark.hpp"
+#include "flow/game_flow.hpp"
 #include "foundation/debug_switches.hpp"
 #include "objects/raumschiff.hpp"
+#include "pilot/autopilot.hpp"
 #include "platform/window.hpp"
+#include "race/race.hpp"
 #include "render/pass_timer.hpp"
 #include "render/texture_loader.hpp"
 #include "screenshot.hpp"

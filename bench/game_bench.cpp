@@ -17,18 +17,18 @@
 #include <string>
 #include <vector>
 
-#include "app/application.hpp"
-#include "app/autopilot.hpp"
-#include "app/game_flow.hpp"
-#include "app/physics_world.hpp"
-#include "app/race.hpp"
-#include "app/race_step.hpp"
 #include "bench/bench_support.hpp"
+#include "flow/application.hpp"
+#include "flow/game_flow.hpp"
 #include "foundation/frame_context.hpp"
 #include "foundation/host_path.hpp"
 #include "objects/engine_particles.hpp"
 #include "objects/model_disposal.hpp"
 #include "objects/raumschiff.hpp"
+#include "pilot/autopilot.hpp"
+#include "race/physics_world.hpp"
+#include "race/race.hpp"
+#include "race/race_step.hpp"
 #include "render/model.hpp"
 #include "render/model_file.hpp"
 #include "render/shader_library.hpp"
@@ -165,7 +165,7 @@ void BM_RaceStep(benchmark::State& state) {
     frame.frameDelta = 1.0 / 60.0;
     gameClock->advance(frame.frameDelta);
     updateShip(*race);
-    raceStep(*race);
+    stepRace(*race);
   }
   bench::endRace(*gameClock);
 }

@@ -1,4 +1,4 @@
-// The debug switches: toggled by function keys while racing (app/keyboard),
+// The debug switches: toggled by function keys while racing (input/debug_keys),
 // read by the drawing code. Process-wide; they persist for the whole run.
 // The physics debug mode lives with its drawer (objects/bullet_renderer).
 #pragma once

@@ -25,7 +25,7 @@ struct FrameContext {
   // The clock as the frame driver read it at the start of this pass: the one time of
   // the frame that its animations (shield, exhaust, engine sound) all run on.
   double now = 0.0;
-  // The race's physics world; null while no race exists. Owned by app/physics_world.
+  // The race's physics world; null while no race exists. Owned by race/physics_world.
   btDiscreteDynamicsWorld* physicsWorld = nullptr;
 };
 

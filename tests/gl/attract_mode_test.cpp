@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/menu_music.hpp"
-#include "app/pilot_flow.hpp"
-#include "app/race_pilot.hpp"
+#include "flow/menu_music.hpp"
+#include "flow/pilot_flow.hpp"
 #include "gl_context.hpp"
+#include "pilot/race_pilot.hpp"
 #include "platform/key_codes.hpp"
 #include "race_on_test_platform.hpp"
 #include "sound/sound_source.hpp"

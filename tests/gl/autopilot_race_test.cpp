@@ -1,7 +1,7 @@
 // Every shipped level raced from the main menu to the filed highscore in the real game
 // loop, with the test pilot at the controls and the game's own clock driven by the test.
 //
-// How the pilot flies (app/autopilot.cpp): it samples the course of the built
+// How the pilot flies (pilot/autopilot.cpp): it samples the course of the built
 // tubes every unit of length (the meshed points of each tube, and a cubic across each gap
 // that leaves one tube along its end direction and enters the next along its start
 // direction), moves that line aside around every obstacle and sun within reach, and plans
@@ -31,18 +31,18 @@
 #include <string>
 #include <vector>
 
-#include "app/application.hpp"
-#include "app/autopilot.hpp"
-#include "app/game_flow.hpp"
-#include "app/hud.hpp"
-#include "app/race.hpp"
+#include "flow/application.hpp"
+#include "flow/game_flow.hpp"
 #include "foundation/debug_switches.hpp"
 #include "game_process.hpp"
 #include "game_start.hpp"
 #include "gl_context.hpp"
 #include "objects/raumschiff.hpp"
+#include "pilot/autopilot.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/test_platform.hpp"
+#include "race/hud.hpp"
+#include "race/race.hpp"
 #include "save/game_data_store.hpp"
 #include "screenshot.hpp"
 #include "track/level.hpp"

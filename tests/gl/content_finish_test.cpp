@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "app/application.hpp"
-#include "app/autopilot.hpp"
-#include "app/game_flow.hpp"
-#include "app/physics_world.hpp"
-#include "app/race.hpp"
-#include "app/race_step.hpp"
+#include "flow/application.hpp"
+#include "flow/game_flow.hpp"
 #include "foundation/frame_context.hpp"
 #include "game_process.hpp"
 #include "gl_context.hpp"
 #include "objects/raumschiff.hpp"
+#include "pilot/autopilot.hpp"
+#include "race/physics_world.hpp"
+#include "race/race.hpp"
+#include "race/race_step.hpp"
 #include "render/shader_library.hpp"
 
 namespace {
@@ -67,7 +67,7 @@ class ChampionshipFlight : public testing::Test {
     testing::internal::CaptureStdout();
     flow = FlowVariables{};
     flow.levelIndex = levelIndex;
-    race = std::make_unique<Race>(app.gameData->levels[flow.levelIndex].path, *app.sound);
+    race = std::make_unique<Race>(raceSettings(app.gameData->levels[flow.levelIndex].path), *app.sound);
     testing::internal::GetCapturedStdout();
     Autopilot pilot(*race->level, *race->ship);
     flow.gameState = GameState::Racing;
@@ -78,7 +78,7 @@ class ChampionshipFlight : public testing::Test {
     for (int step = 0; step < limit; ++step) {
       const float before = race->ship->energy;
       updateShip(*race);
-      raceStep(*race);
+      stepRace(*race);
       result.seconds = step / 60.0f;
       if (race->ship->energy < before) result.scrapeSeconds += 1.0f / 60.0f;
       result.lowestEnergy = std::min(result.lowestEnergy, race->ship->energy);

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/physics_world.hpp"
 #include "gl_context.hpp"
 #include "objects/live_box.hpp"
 #include "objects/raumschiff.hpp"
 #include "objects/sun.hpp"
+#include "race/physics_world.hpp"
 #include "render/model.hpp"
 #include "render/shader_library.hpp"
 #include "save/game_data_store.hpp"

@@ -6,18 +6,18 @@
 #include <fstream>
 #include <string>
 
-#include "app/application.hpp"
-#include "app/game_flow.hpp"
-#include "app/keyboard.hpp"
-#include "app/messages.hpp"
-#include "app/race.hpp"
+#include "flow/application.hpp"
+#include "flow/game_flow.hpp"
+#include "flow/keyboard.hpp"
 #include "foundation/debug_switches.hpp"
-#include "game_start.hpp"
-#include "objects/bullet_renderer.hpp"
+#include "foundation/messages.hpp"
 #include "game_process.hpp"
+#include "game_start.hpp"
 #include "gl_context.hpp"
+#include "objects/bullet_renderer.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/test_platform.hpp"
+#include "race/race.hpp"
 #include "track/level.hpp"
 
 namespace {
@@ -237,7 +237,7 @@ TEST_F(GameFlow, FinishedRaceIsFiledUnlessDiscarded) {
   for (bool discarded : {true, false}) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    race = std::make_unique<Race>("levels\\b.txt", *app.sound);  // no such file: a race without a course
+    race = std::make_unique<Race>(raceSettings("levels\\b.txt"), *app.sound);  // no such file: a race without a course
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     app.finishMenu->nameBox.clear();
@@ -579,7 +579,7 @@ TEST_F(GameFlow, AQuitAtTheNamePromptFilesTheRunUnlessThePlayerLeftWithoutAName)
     useLevels(kThreeLevels);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    race = std::make_unique<Race>("levels\\b.txt", *app.sound);  // no such file: a race without a course
+    race = std::make_unique<Race>(raceSettings("levels\\b.txt"), *app.sound);  // no such file: a race without a course
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     flow = FlowVariables();
@@ -607,7 +607,7 @@ TEST_F(GameFlow, AQuitAtTheNamePromptFilesTheRunUnlessThePlayerLeftWithoutAName)
 TEST_F(GameFlow, TheQuitKeysAtTheNamePromptFileTheTypedName) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  race = std::make_unique<Race>("levels\\c.txt", *app.sound);
+  race = std::make_unique<Race>(raceSettings("levels\\c.txt"), *app.sound);
   testing::internal::GetCapturedStdout();
   testing::internal::GetCapturedStderr();
   flow.gameState = GameState::EnterName;

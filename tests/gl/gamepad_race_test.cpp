@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/gamepad.hpp"
-#include "app/keyboard.hpp"
+#include "flow/gamepad.hpp"
+#include "flow/keyboard.hpp"
 #include "platform/key_codes.hpp"
 #include "race_on_test_platform.hpp"
 #include "save/settings_store.hpp"

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "app/autopilot.hpp"
-#include "app/ghost_ship.hpp"
-#include "app/hud.hpp"
 #include "gl_context.hpp"
-#include "screenshot.hpp"
+#include "pilot/autopilot.hpp"
 #include "platform/key_codes.hpp"
+#include "race/ghost_ship.hpp"
+#include "race/hud.hpp"
 #include "race_on_test_platform.hpp"
+#include "screenshot.hpp"
 #include "track/level.hpp"
 
 namespace {

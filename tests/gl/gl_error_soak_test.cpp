@@ -16,16 +16,16 @@
 #include <sstream>
 #include <string>
 
-#include "app/application.hpp"
-#include "app/game_flow.hpp"
-#include "app/race.hpp"
+#include "flow/application.hpp"
+#include "flow/game_flow.hpp"
 #include "foundation/debug_switches.hpp"
 #include "game_start.hpp"
-#include "objects/bullet_renderer.hpp"
 #include "gl_context.hpp"
+#include "objects/bullet_renderer.hpp"
 #include "objects/raumschiff.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/test_platform.hpp"
+#include "race/race.hpp"
 #include "render/hdr_controller.hpp"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/keyboard.hpp"
-#include "app/messages.hpp"
+#include "flow/keyboard.hpp"
 #include "foundation/frame_context.hpp"
+#include "foundation/messages.hpp"
 #include "platform/key_codes.hpp"
 #include "race_on_test_platform.hpp"
 #include "render/hdr_controller.hpp"

@@ -10,10 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/physics_world.hpp"
 #include "gl_context.hpp"
 #include "objects/live_box.hpp"
 #include "objects/sun.hpp"
+#include "race/physics_world.hpp"
 
 namespace {
 

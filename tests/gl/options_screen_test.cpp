@@ -9,15 +9,15 @@
 #include <cstdio>
 #include <string>
 
-#include "app/auto_render_scale.hpp"
-#include "app/gamepad.hpp"
-#include "app/keyboard.hpp"
-#include "app/options_screen.hpp"
+#include "flow/gamepad.hpp"
+#include "flow/keyboard.hpp"
+#include "flow/options_screen.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/frame_context.hpp"
 #include "game_process.hpp"
 #include "gl_context.hpp"
 #include "platform/key_codes.hpp"
+#include "race/auto_render_scale.hpp"
 #include "race_on_test_platform.hpp"
 #include "render/hdr_controller.hpp"
 #include "render/motion_blur.hpp"

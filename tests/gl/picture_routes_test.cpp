@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_pass.hpp"
 #include "foundation/debug_switches.hpp"
 #include "post_fx_pixels.hpp"
+#include "race/scene_pass.hpp"
 #include "race_on_test_platform.hpp"
 #include "render/glow_filter.hpp"
 #include "render/motion_blur.hpp"
@@ -104,7 +104,7 @@ class PictureRoutes : public RaceOnTestPlatform {
       glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-      scenePass(*race, way);
+      scenePass(*race, raceTime(), way);
       pictures.push_back(testsupport::backBufferPixels());
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

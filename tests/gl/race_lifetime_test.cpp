@@ -1,6 +1,6 @@
 // A Race built directly on a fixture level, without the menus: built and destroyed
 // ten times, or restarted ten times, it leaves no GL object and no physics body behind.
-#include "app/race.hpp"
+#include "race/race.hpp"
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 #include <array>
 #include <memory>
 
-#include "app/app_objects.hpp"
-#include "app/flow_state.hpp"
-#include "app/race_step.hpp"
+#include "flow/app_objects.hpp"
+#include "flow/flow_state.hpp"
+#include "flow/game_flow.hpp"
 #include "foundation/frame_context.hpp"
 #include "game_start.hpp"
 #include "gl_context.hpp"
@@ -19,6 +19,7 @@
 #include "objects/live_box.hpp"
 #include "objects/raumschiff.hpp"
 #include "objects/shield.hpp"
+#include "race/race_step.hpp"
 #include "track/level.hpp"
 #include "track/stream_tunnel.hpp"
 
@@ -39,7 +40,7 @@ class RaceLifetime : public ::testing::Test {
   // A race on the straight fixture level; its console lines are swallowed.
   static std::unique_ptr<Race> straightRace() {
     testing::internal::CaptureStdout();
-    auto race = std::make_unique<Race>(SF_FIXTURES_DIR "/race/straight.txt", *app.sound);
+    auto race = std::make_unique<Race>(raceSettings(SF_FIXTURES_DIR "/race/straight.txt"), *app.sound);
     testing::internal::GetCapturedStdout();
     return race;
   }
@@ -82,7 +83,7 @@ void rideIntoTheCourse(Race& race) {
   for (int i = 0; i < 60; ++i) {
     race.ship->rollLeft();
     updateShip(race);
-    raceStep(race);
+    stepRace(race);
   }
 }
 

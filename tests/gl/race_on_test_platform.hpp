@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "app/application.hpp"
-#include "app/keyboard.hpp"
-#include "app/game_flow.hpp"
-#include "app/race.hpp"
-#include "app/race_step.hpp"
+#include "flow/application.hpp"
+#include "flow/game_flow.hpp"
+#include "flow/keyboard.hpp"
 #include "foundation/frame_context.hpp"
 #include "game_process.hpp"
 #include "game_start.hpp"
 #include "objects/raumschiff.hpp"
 #include "platform/test_platform.hpp"
+#include "race/race.hpp"
+#include "race/race_step.hpp"
 
 class RaceOnTestPlatform : public ::testing::Test {
  protected:
@@ -82,7 +82,7 @@ class RaceOnTestPlatform : public ::testing::Test {
     frame.now = clock->getTime();
     frame.frameDelta = delta;
     updateShip(*race);
-    raceStep(*race);
+    stepRace(*race);
   }
 
   // Puts the ship at rest at a point, keeping its orientation.

@@ -12,16 +12,16 @@
 #include <sstream>
 #include <string>
 
-#include "app/application.hpp"
-#include "app/game_flow.hpp"
-#include "app/options_screen.hpp"
-#include "app/race.hpp"
+#include "flow/application.hpp"
+#include "flow/game_flow.hpp"
+#include "flow/options_screen.hpp"
 #include "game_process.hpp"
 #include "game_start.hpp"
 #include "gl_context.hpp"
 #include "objects/raumschiff.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/test_platform.hpp"
+#include "race/race.hpp"
 
 namespace {
 

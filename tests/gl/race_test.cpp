@@ -8,11 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/application.hpp"
-#include "app/game_flow.hpp"
-#include "app/physics_world.hpp"
-#include "app/race.hpp"
-#include "app/race_step.hpp"
+#include "flow/application.hpp"
+#include "flow/game_flow.hpp"
 #include "game_process.hpp"
 #include "game_start.hpp"
 #include "gl_context.hpp"
@@ -20,6 +17,9 @@
 #include "objects/raumschiff.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/test_platform.hpp"
+#include "race/physics_world.hpp"
+#include "race/race.hpp"
+#include "race/race_step.hpp"
 #include "race_on_test_platform.hpp"
 #include "track/level.hpp"
 #include "track/stream_tunnel.hpp"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/options_screen.hpp"
+#include "flow/options_screen.hpp"
 #include "game_process.hpp"
 #include "platform/key_codes.hpp"
 #include "race_on_test_platform.hpp"

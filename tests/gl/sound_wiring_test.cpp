@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "app/keyboard.hpp"
+#include "flow/keyboard.hpp"
 #include "platform/key_codes.hpp"
 #include "race_on_test_platform.hpp"
 #include "sound/sound_controller.hpp"

@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/physics_world.hpp"
 #include "foundation/debug_switches.hpp"
-#include "gl_context.hpp"
 #include "foundation/vector_math.hpp"
+#include "gl_context.hpp"
+#include "race/physics_world.hpp"
 #include "render/shader_library.hpp"
 #include "render/view_frustum.hpp"
 #include "screenshot.hpp"

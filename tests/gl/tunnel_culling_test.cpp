@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_pass.hpp"
 #include "foundation/debug_switches.hpp"
+#include "race/scene_pass.hpp"
 #include "race_on_test_platform.hpp"
 #include "render/view_frustum.hpp"
 #include "track/level.hpp"
@@ -55,7 +55,7 @@ TEST_F(TunnelCulling, TunnelsOutOfViewAreSkippedAndThePictureStaysTheSame) {
       debugSwitches.cullingOff = pass == 1;  // every box counts as visible: every tunnel drawn
       frame.lastViewProjection = previousCamera;
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      scenePass(*race);
+      scenePass(*race, raceTime());
       pictures[pass] = screen();
     }
     debugSwitches.cullingOff = false;

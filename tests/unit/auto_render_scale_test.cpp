@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/auto_render_scale.hpp"
+#include "race/auto_render_scale.hpp"
 
 namespace {
 

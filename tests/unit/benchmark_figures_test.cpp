@@ -1,5 +1,5 @@
 // The benchmark's figures, its command line and its choice of level.
-#include "app/benchmark.hpp"
+#include "flow/benchmark.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The best run's files: which name a level's ghost gets, the course fingerprint of the
 // level as read, and ghosts of earlier versions (former name, former fingerprint).
-#include "app/best_run.hpp"
+#include "race/best_run.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // The command line: which arguments start the game, which print the usage or the
 // version, and which are refused with exit code 2.
-#include "app/command_line.hpp"
+#include "flow/command_line.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/benchmark.hpp"
+#include "flow/benchmark.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The gamepad's response curves and the name box's letter order.
-#include "app/gamepad.hpp"
+#include "flow/gamepad.hpp"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/best_run.hpp"
 #include "game_process.hpp"
+#include "race/best_run.hpp"
 #include "save/game_data_store.hpp"
 #include "save/ghost_run.hpp"
 #include "save/save_guard.hpp"

@@ -1,10 +1,10 @@
 // Race action bindings: what a binding may take, key names, and the keys read from
 // and written to the settings.
-#include "app/key_bindings.hpp"
+#include "input/key_bindings.hpp"
 
 #include <gtest/gtest.h>
 
-#include "app/gamepad.hpp"
+#include "flow/gamepad.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/window.hpp"
 #include "save/settings_store.hpp"

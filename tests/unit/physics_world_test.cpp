@@ -1,6 +1,6 @@
 // The race's physics world: built complete and weightless, deleted in two steps
 // that leave every reference null, and rebuilt empty for the next race.
-#include "app/physics_world.hpp"
+#include "race/physics_world.hpp"
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>

@@ -2,12 +2,13 @@
 // and countdown texts, and the debug switches' messages.
 #include <gtest/gtest.h>
 
-#include "app/hud.hpp"
-#include "app/keyboard.hpp"
-#include "app/messages.hpp"
-#include "app/scene_pass.hpp"
+#include "flow/keyboard.hpp"
 #include "foundation/debug_switches.hpp"
+#include "foundation/messages.hpp"
+#include "input/debug_keys.hpp"
 #include "platform/key_codes.hpp"
+#include "race/hud.hpp"
+#include "race/scene_pass.hpp"
 #include "save/game_data_store.hpp"
 
 namespace {

@@ -1,0 +1,80 @@
+// The screen of each game state over (or instead of) the race: the menus, the pause,
+// finish and game-over menus, the help and loading pictures.
+#include "flow/screens.hpp"
+
+#include <GL/glew.h>
+
+#include "flow/app_objects.hpp"
+#include "flow/flow_state.hpp"
+#include "flow/running_race.hpp"
+#include "foundation/debug_switches.hpp"
+#include "platform/window.hpp"
+#include "race/hud.hpp"
+#include "render/shader_library.hpp"
+#include "ui/menu.hpp"
+
+namespace {
+
+// A full-screen picture over whatever is on screen.
+void drawPicture(Panel* picture) {
+  if (!picture) return;
+  const GLuint program = ShaderLibrary::program(ShaderSlot::TextureMenu)->program;
+  glUseProgram(program);
+  // The loading picture can be the first thing this program draws.
+  glUniformMatrix4fv(glGetUniformLocation(program, "persp"), 1, GL_FALSE, menuProjection.data());
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  picture->draw(Matrix4());
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glUseProgram(0);
+}
+
+}  // namespace
+
+void drawScreenOverlay() {
+  const OnTop onTop;
+  if (debugSwitches.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  const GameState state = flow.gameState;
+  if (isMenuScreen(state)) drawPicture(app.backgroundPicture.get());
+  switch (state) {
+    case GameState::MainMenu:
+      app.mainMenu->draw();
+      break;
+    case GameState::Credits:
+      app.creditMenu->drawAt(static_cast<float>(platform::getTime() - flow.creditsStart));
+      break;
+    case GameState::LevelSelect:
+      app.timeAttackMenu->drawText(false);
+      break;
+    case GameState::Highscores:
+      app.highscoreMenu->draw();
+      break;
+    case GameState::Options:
+      app.optionsMenu->draw();
+      break;
+    case GameState::Controls:
+      app.controlsMenu->draw();
+      break;
+    case GameState::Paused:
+      app.breakMenu->draw();
+      break;
+    case GameState::EnterName:
+      app.finishMenu->drawText(true);
+      if (race) drawFinishSplits(*race, app.finishMenu->smallFont);
+      break;
+    case GameState::GameOver:
+      app.gameOverMenu->draw();
+      break;
+    case GameState::Help:
+      drawPicture(app.helpPicture.get());
+      break;
+    case GameState::Loading:
+      drawPicture(app.loadingPicture.get());
+      break;
+    default:
+      break;
+  }
+  if (debugSwitches.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+}

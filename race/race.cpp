@@ -1,0 +1,283 @@
+// Race setup (physics world, view frustum, post-processing buffers, level, ship, skybox,
+// shield, engine particles, sound, fonts) and the teardown in its fixed order.
+#include "race/race.hpp"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+#include "foundation/debug_switches.hpp"
+#include "objects/engine_particles.hpp"
+#include "objects/live_box.hpp"
+#include "objects/model_disposal.hpp"
+#include "objects/raumschiff.hpp"
+#include "objects/shield.hpp"
+#include "pilot/race_pilot.hpp"
+#include "race/auto_render_scale.hpp"
+#include "race/ghost_ship.hpp"
+#include "render/glow_filter.hpp"
+#include "render/hdr_controller.hpp"
+#include "render/motion_blur.hpp"
+#include "render/pass_timer.hpp"
+#include "render/screen_target.hpp"
+#include "render/shader_library.hpp"
+#include "render/view_frustum.hpp"
+#include "sound/sound_controller.hpp"
+#include "track/level.hpp"
+#include "track/stream_tunnel.hpp"
+
+namespace {
+
+RacePart<EngineParticles> makeParticles(float offsetX) {
+  RacePart<EngineParticles> particles(new EngineParticles());
+  particles->speedScale = 35.0f;
+  particles->init(Vector4{offsetX, 0.0f, 0.25f, 1.0f}, 30000.0f, 500000.0f, 0.06f, 0.1f, 0.05f, 1.0f);
+  return particles;
+}
+
+// The ship 5 units before the first meshed point of the course, on its tangent,
+// nose (-Z) along the course, at rest.
+btTransform shipStart(const TunnelGeometry& first) {
+  const Vector3 p{first.startPosition.x - 5.0f * first.startDirection.x,
+                  first.startPosition.y - 5.0f * first.startDirection.y,
+                  first.startPosition.z - 5.0f * first.startDirection.z};
+  const Matrix4 placed = Matrix4::multiply(first.startFrame, Matrix4::translate(Matrix4::scalar(1.0f), p));
+  const Matrix4 m = Matrix4::rotate(180.0f, placed, Vector3{0.0f, 1.0f, 0.0f});
+  btTransform start;
+  start.setFromOpenGLMatrix(m.m);
+  return start;
+}
+
+template <class T>
+void releaseAndDelete(T* part) {
+  part->release();
+  delete part;
+}
+
+}  // namespace
+
+void RacePartDeleter::operator()(ViewFrustum* frustum) const { delete frustum; }
+void RacePartDeleter::operator()(HDRcontroller* hdr) const { releaseAndDelete(hdr); }
+void RacePartDeleter::operator()(GlowFilter* glow) const { releaseAndDelete(glow); }
+void RacePartDeleter::operator()(MotionBlur* blur) const { releaseAndDelete(blur); }
+void RacePartDeleter::operator()(Level* level) const {
+  level->clear();
+  delete level;
+}
+void RacePartDeleter::operator()(Model* model) const { destroyModel(model); }
+void RacePartDeleter::operator()(Raumschiff* ship) const { destroyModel(ship); }
+void RacePartDeleter::operator()(Shield* shield) const { delete shield; }
+void RacePartDeleter::operator()(EngineParticles* particles) const { releaseAndDelete(particles); }
+
+Race::Race(const RaceSettings& settings, SoundController& sound) : sound_(sound) {
+  PassTimer::mark("setup: physics world");
+  physics.build();
+
+  PassTimer::mark("setup: post buffers");
+  viewFrustum.reset(new ViewFrustum());
+  viewFrustum->setShape(65.0f, 1.3333334f, 2.0f, 200.0f);
+  // Every full-size buffer of the picture's route at the size the race is drawn at. Auto
+  // starts at full size and finds its scale in the countdown.
+  const bool automatic = settings.renderScale == AUTO_RENDER_SCALE;
+  if (automatic) autoScale = std::make_unique<AutoRenderScale>();
+  const int scale = automatic ? AutoRenderScale::HIGHEST : std::clamp(settings.renderScale, 50, 100);
+  renderScale_ = scale;
+  const int width = scaledSize(1024, scale);
+  const int height = scaledSize(768, scale);
+  if (scale < 100) screen = std::make_unique<ScreenTarget>(width, height);
+  hdr.reset(new HDRcontroller());
+  hdr->init(width, height);
+  glow.reset(new GlowFilter());
+  glow->init();
+  motionBlur.reset(new MotionBlur());
+  motionBlur->init(width, height, ShaderLibrary::programName(ShaderSlot::FbCopy));
+  motionBlur->program = ShaderLibrary::programName(ShaderSlot::MotionBlur);
+
+  PassTimer::mark("setup: level file");
+  level.reset(new Level());
+  level->load(settings.levelPath);
+  // Of the points as read: building the tubes cuts them.
+  course = courseFingerprint(*level);
+  PassTimer::mark("setup: tubes");
+  for (StreamTunnel* tunnel : level->tunnels) {
+    tunnel->LoadBO();
+    tunnel->program = ShaderLibrary::programName(ShaderSlot::StreamShader);
+    tunnel->depthProgram = ShaderLibrary::streamDepthProgram();
+    tunnelDrawables.push_back(tunnel);
+  }
+
+  PassTimer::mark("setup: ship");
+  if (!level->tunnels.empty()) buildShip();
+
+  PassTimer::mark("setup: best run");
+  splits.assign(level->tunnels.size(), NO_SPLIT);
+  if (ship && settings.gameData) {
+    best.load(*settings.gameData, settings.levelPath, course, builtCourseFingerprint(*level));
+    if (settings.showGhost && best.hasGhost()) {
+      ghostShip = std::make_unique<GhostShip>();
+    }
+  }
+
+  PassTimer::mark("setup: skybox, shield");
+  skybox.reset(loadSkyModel("data\\skybox.txt", ShaderLibrary::programName(ShaderSlot::Skybox)));
+  shieldModel.reset(loadModelFile("data\\schutzschild.txt", ShaderLibrary::programName(ShaderSlot::GlowMask),
+                                  ShaderLibrary::programName(ShaderSlot::Shield)));
+  if (shieldModel && !shieldModel->roots.empty()) shieldGlow_ = shieldModel->roots.front()->material.emit;
+  freshShield();
+  PassTimer::mark("setup: particles");
+  freshExhaust();
+
+  PassTimer::mark("setup: sound, music");
+  sound.resetEngine();
+  sound.speedScale = 35.0f;
+  if (!level->musicFiles.empty()) {
+    sound.loadMusic(level->musicFiles.front(), level->musicGains.front());
+    sound.musicLoaded = true;
+    sound.playMusic();
+  }
+  sound.startEngine();
+
+  PassTimer::mark("setup: fonts");
+  const GLuint text = ShaderLibrary::programName(ShaderSlot::Text);
+  fonts.energyFont.init(text, 64, "data\\font.ttf");
+  fonts.timeFont.init(text, 40, "data\\font.ttf");
+  fonts.messageFont.init(text, 16, "data\\EUR_E__B_sfm.ttf");
+  fonts.countdownFont.init(text, 256, "data\\EUR_E__B_sfm.ttf");
+}
+
+void Race::buildShip() {
+  ship.reset(loadShipModel());
+  if (!ship) return;
+  auto* shape = new btSphereShape(0.75f);
+  btVector3 inertia(0.0f, 0.0f, 0.0f);
+  shape->calculateLocalInertia(10.0f, inertia);
+  shape->setLocalScaling(btVector3(1.65205f, 0.497341f, 1.562f));
+  auto* motion = new btDefaultMotionState(shipStart(level->tunnels.front()->geometry));
+  auto* body = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(10.0f, motion, shape, inertia));
+  ship->collisionShape = shape;
+  ship->mass = 10.0f;
+  ship->rigidBody = body;
+  ship->reset();
+  physics.physicsWorld->addRigidBody(body);
+  SubObject* parts[4] = {ship->leftEngine, ship->rightEngine, ship->leftAxis, ship->rightAxis};
+  for (int i = 0; i < 4; ++i) {
+    if (parts[i]) shipPartRest_[i] = parts[i]->transform;
+  }
+}
+
+void Race::setRenderScale(int percent) {
+  if (percent == renderScale_ || !hdr || !motionBlur) return;
+  renderScale_ = percent;
+  const int width = scaledSize(1024, percent);
+  const int height = scaledSize(768, percent);
+  screen.reset();
+  if (percent < 100) screen = std::make_unique<ScreenTarget>(width, height);
+  hdr->resize(width, height);
+  motionBlur->resize(width, height);
+}
+
+void Race::restart() {
+  if (!ship || !ship->rigidBody) return;
+  btRigidBody& body = *ship->rigidBody;
+  btDiscreteDynamicsWorld& world = *physics.physicsWorld;
+  const btTransform start = shipStart(level->tunnels.front()->geometry);
+  body.setWorldTransform(start);
+  body.getMotionState()->setWorldTransform(start);
+  body.setInterpolationWorldTransform(start);
+  body.setLinearVelocity(btVector3(0, 0, 0));
+  body.setAngularVelocity(btVector3(0, 0, 0));
+  body.clearForces();
+  body.activate(true);
+  // Contacts found where the ship was must not be read as contacts at the start.
+  world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
+                                                                        world.getDispatcher());
+  world.updateSingleAabb(&body);
+  start.getOpenGLMatrix(ship->transform.m);
+  ship->reset();
+  ship->engineOn = false;
+  ship->braking = false;
+  SubObject* parts[4] = {ship->leftEngine, ship->rightEngine, ship->leftAxis, ship->rightAxis};
+  for (int i = 0; i < 4; ++i) {
+    if (parts[i]) parts[i]->transform = shipPartRest_[i];
+  }
+
+  for (StreamTunnel* t : level->tunnels) {
+    for (TunnelGate* gate : {&t->endOuterGate, &t->endInnerGate, &t->startInnerGate, &t->startOuterGate}) {
+      gate->touched = gate->touchedBefore = false;
+    }
+  }
+  // A box taken gave back its GL objects and left the world: it comes back from the
+  // parsed model file, which is not read again.
+  for (LiveBox* box : level->healthBoxes) {
+    if (!box->released) continue;
+    if (!loadModelInto(*box, LIVE_BOX_FILE, box->glowProgram, box->mainProgram)) continue;
+    box->released = false;
+    world.addRigidBody(box->rigidBody);
+  }
+
+  freshShield();
+  freshExhaust();
+
+  sound_.resetEngine();
+  sound_.startEngine();
+
+  recorder.clear();
+  splits.assign(level->tunnels.size(), NO_SPLIT);
+  lastSplit = SplitFlash();
+}
+
+// A whole shield with the shell's glow from before any collapse.
+void Race::freshShield() {
+  if (!shieldModel) return;
+  if (!shieldModel->roots.empty()) shieldModel->roots.front()->material.emit = shieldGlow_;
+  shield.reset(new Shield(*shieldModel));
+  shield->program = ShaderLibrary::programName(ShaderSlot::Shield);
+  shield->quietProgram = ShaderLibrary::shieldWithoutHits();
+}
+
+void Race::freshExhaust() {
+  leftParticles = makeParticles(-0.0f);
+  rightParticles = makeParticles(0.0f);
+}
+
+void Race::passTubeEnd(std::size_t tube, int milliseconds, double now) {
+  if (tube >= splits.size() || splits[tube] != NO_SPLIT) return;
+  splits[tube] = milliseconds;
+  lastSplit = SplitFlash{static_cast<int>(tube), milliseconds, now};
+}
+
+GhostRun Race::finishedRun(int milliseconds) const {
+  GhostRun run;
+  run.course = course;
+  run.finishMilliseconds = milliseconds;
+  run.splits = splits;
+  run.samples = recorder.samples();
+  return run;
+}
+
+Race::~Race() {
+  // Not the members' order: the world goes first and its support objects last, the
+  // sound stops between the particles and the frustum.
+  ghostShip.reset();
+  physics.deleteWorld();
+  hdr.reset();
+  glow.reset();
+  motionBlur.reset();
+  screen.reset();
+  skybox.reset();
+  ship.reset();
+  tunnelDrawables.clear();
+  level.reset();
+  shield.reset();
+  shieldModel.reset();
+  leftParticles.reset();
+  rightParticles.reset();
+  sound_.resetEngine();
+  sound_.releaseMusic();
+  viewFrustum.reset();
+  fonts.energyFont.releaseTextures();
+  fonts.timeFont.releaseTextures();
+  fonts.messageFont.releaseTextures();
+  fonts.countdownFont.releaseTextures();
+  physics.deleteSupport();
+}
