@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/application.hpp"
-#include "app/keyboard.hpp"
+#include "flow/application.hpp"
+#include "flow/keyboard.hpp"
 #include "game_process.hpp"
 
 namespace testsupport {
