@@ -25,6 +25,7 @@
 #include "flow/application.hpp"
 #include "flow/benchmark.hpp"
 #include "flow/game_flow.hpp"
+#include "flow/transitions.hpp"
 #include "foundation/debug_switches.hpp"
 #include "objects/raumschiff.hpp"
 #include "pilot/autopilot.hpp"

@@ -119,8 +119,7 @@ Race::Race(const RaceSettings& settings, SoundController& sound) : sound_(sound)
   }
 
   PassTimer::mark("setup: skybox, shield");
-  skybox.reset(loadModelFile("data\\skybox.txt", ShaderLibrary::programName(ShaderSlot::Skybox),
-                             ShaderLibrary::programName(ShaderSlot::Skybox)));
+  skybox.reset(loadSkyModel("data\\skybox.txt", ShaderLibrary::programName(ShaderSlot::Skybox)));
   shieldModel.reset(loadModelFile("data\\schutzschild.txt", ShaderLibrary::programName(ShaderSlot::GlowMask),
                                   ShaderLibrary::programName(ShaderSlot::Shield)));
   if (shieldModel && !shieldModel->roots.empty()) shieldGlow_ = shieldModel->roots.front()->material.emit;

@@ -2,6 +2,7 @@
 // model drawing: the lit pass with materials, the glow pass, lookup and release.
 #include "render/model.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -310,7 +311,9 @@ void Model::drawLit(const Matrix4& camera, const Matrix4& projection, const Ligh
   }
   uploadMatrix(mainProgram, "camera", camera);
   uploadMatrix(mainProgram, "persp", projection);
-  for (auto& root : roots) root->drawLit(transform);
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    if (rootInView(i, camera, projection)) roots[i]->drawLit(transform);
+  }
 }
 
 void Model::drawGlow(const Matrix4& camera, const Matrix4& projection, const Lights&) {
@@ -392,7 +395,7 @@ void forgetParsedModels() { std::map<std::string, ParsedModel>().swap(parsedMode
 
 std::size_t parsedModelCount() { return parsedModels().size(); }
 
-bool loadModelInto(Model& model, const std::string& path, GLuint glowProgram, GLuint mainProgram) {
+bool loadModelInto(Model& model, const std::string& path, GLuint glowProgram, GLuint mainProgram, int pieces) {
   const ParsedModel* parsed = parsedModel(path);
   if (!parsed) {
     logErrorLine("Fehler beim Laden der Datei " + path);
@@ -407,7 +410,10 @@ bool loadModelInto(Model& model, const std::string& path, GLuint glowProgram, GL
 
   std::vector<std::unique_ptr<SubObject>> flat;
   flat.reserve(data.blocks.size());
-  for (ModelBlock& block : data.blocks) flat.push_back(uploadBlock(block, glowProgram, mainProgram));
+  for (ModelBlock& block : data.blocks) {
+    if (pieces > 1) block = subdivideTriangles(block, pieces);
+    flat.push_back(uploadBlock(block, glowProgram, mainProgram));
+  }
 
   model.roots.clear();
   model.roots.reserve(tree.size());
@@ -423,4 +429,67 @@ bool loadModelInto(Model& model, const std::string& path, GLuint glowProgram, GL
 
 Model* loadModelFile(const std::string& path, GLuint glowProgram, GLuint mainProgram) {
   return loadModelFileAs<Model>(path, glowProgram, mainProgram);
+}
+
+// Each triangle of the sky cut into this many pieces a side: the corners then lie a
+// degree or two apart, close enough to follow the suns' glare.
+constexpr int SKY_PIECES = 64;
+
+SkyModel* loadSkyModel(const std::string& path, GLuint program) {
+  SkyModel* sky = new SkyModel();
+  if (!loadModelInto(*sky, path, program, program, SKY_PIECES)) {
+    delete sky;
+    return nullptr;
+  }
+  sky->noteFaceBounds();
+  return sky;
+}
+
+void SkyModel::noteFaceBounds() {
+  faceCorners_.assign(roots.size(), {});
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    const SubObject& face = *roots[i];
+    if (!face.children.empty() || face.positions.size() < 4) continue;
+    float low[3] = {face.positions[0], face.positions[1], face.positions[2]};
+    float high[3] = {low[0], low[1], low[2]};
+    for (std::size_t v = 0; v + 3 < face.positions.size(); v += 4) {
+      for (int k = 0; k < 3; ++k) {
+        low[k] = std::min(low[k], face.positions[v + k]);
+        high[k] = std::max(high[k], face.positions[v + k]);
+      }
+    }
+    for (int c = 0; c < 8; ++c) {
+      faceCorners_[i].push_back(
+          Vector4{c & 1 ? high[0] : low[0], c & 2 ? high[1] : low[1], c & 4 ? high[2] : low[2], 1.0f});
+    }
+  }
+}
+
+bool SkyModel::rootInView(std::size_t root, const Matrix4& camera, const Matrix4& projection) const {
+  if (root >= faceCorners_.size() || faceCorners_[root].empty()) return true;
+  // As the sky's vertex stage places a corner: the camera's turn alone, then the
+  // projection. A face is out of view when all its box lies beyond one side.
+  Matrix4 turn = camera;
+  turn.m[3] = turn.m[7] = turn.m[11] = 0.0f;
+  turn.m[12] = turn.m[13] = turn.m[14] = 0.0f;
+  turn.m[15] = 1.0f;
+  const Matrix4 toClip = Matrix4::multiply(turn, projection);
+  const Matrix4 toWorld = Matrix4::multiply(roots[root]->transform, transform);
+  int outside[5] = {0, 0, 0, 0, 0};  // left, right, below, above, behind
+  const std::vector<Vector4>& corners = faceCorners_[root];
+  for (const Vector4& corner : corners) {
+    const Vector4 world = Matrix4::transform(toWorld, corner);
+    const float w = world.w != 0.0f ? world.w : 1.0f;
+    const Vector4 clip = Matrix4::transform(toClip, Vector4{world.x / w, world.y / w, world.z / w, 1.0f});
+    outside[0] += clip.x < -clip.w;
+    outside[1] += clip.x > clip.w;
+    outside[2] += clip.y < -clip.w;
+    outside[3] += clip.y > clip.w;
+    outside[4] += clip.w <= 0.0f;
+  }
+  const int all = static_cast<int>(corners.size());
+  for (int count : outside) {
+    if (count == all) return false;
+  }
+  return true;
 }

@@ -111,11 +111,33 @@ class Model : public DrawableObject {
   SubObject* findSubObject(const std::string& name) const;
   // Marks the model released and deletes the GL objects of every sub-object.
   void releaseGL();
+
+ protected:
+  // Whether the lit pass draws this top-level sub-object (every one, unless a model
+  // knows better).
+  virtual bool rootInView(std::size_t, const Matrix4&, const Matrix4&) const { return true; }
+};
+
+// The sky: lit once a corner of its finely cut faces (loadSkyModel), so a face out of
+// view is not drawn, which spares its corners' lighting.
+class SkyModel : public Model {
+ public:
+  // Notes each face's corners for the view test; called once the model is loaded.
+  void noteFaceBounds();
+
+ protected:
+  bool rootInView(std::size_t root, const Matrix4& camera, const Matrix4& projection) const override;
+
+ private:
+  // Per top-level sub-object: the eight corners of its box, in its own space; none
+  // for a sub-object with children (always drawn).
+  std::vector<std::vector<Vector4>> faceCorners_;
 };
 
 // Reads a model file into `model` (its roots and both programs). False, with a
 // line on standard error, when the file cannot be opened or holds no sub-object.
-bool loadModelInto(Model& model, const std::string& path, GLuint glowProgram, GLuint mainProgram);
+// `pieces` above 1 cuts every triangle into pieces x pieces (subdivideTriangles).
+bool loadModelInto(Model& model, const std::string& path, GLuint glowProgram, GLuint mainProgram, int pieces = 1);
 // Model files are parsed once per run and kept (a changed file is parsed again);
 // these forget the kept files and count them.
 void forgetParsedModels();
@@ -134,3 +156,7 @@ T* loadModelFileAs(const std::string& path, GLuint glowProgram, GLuint mainProgr
 
 // A model file as a plain Model, or null when it cannot be opened.
 Model* loadModelFile(const std::string& path, GLuint glowProgram, GLuint mainProgram);
+
+// The sky's model: its lighting is worked out once a corner, so its faces are cut finely
+// enough for the suns' glare to look the same as when it was worked out once a pixel.
+SkyModel* loadSkyModel(const std::string& path, GLuint program);

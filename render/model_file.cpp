@@ -408,3 +408,56 @@ std::string modelTexturePath(const std::string& fileToken) {
   if (cut == std::string::npos) return "data" + fileToken;
   return "data\\" + fileToken.substr(cut + 1);
 }
+
+ModelBlock subdivideTriangles(const ModelBlock& block, int pieces) {
+  if (pieces <= 1) return block;
+  ModelBlock out = block;
+  out.positions.clear();
+  out.normals.clear();
+  out.tangents.clear();
+  out.texCoords.clear();
+  out.indices.clear();
+  const int vertexCount = block.vertexCount();
+  // Adds the vertex at barycentric weights (a, b, c) of corners p, q, r.
+  auto blend = [&](std::vector<float>& to, const std::vector<float>& from, int width, std::uint32_t p,
+                   std::uint32_t q, std::uint32_t r, float a, float b, float c) {
+    if (from.size() < static_cast<std::size_t>(vertexCount) * static_cast<std::size_t>(width)) return;
+    for (int k = 0; k < width; ++k) {
+      to.push_back(from[p * width + k] * a + from[q * width + k] * b + from[r * width + k] * c);
+    }
+  };
+  // Each weight comes from its own whole count, so a point on an edge gets the same two
+  // weights whichever way a triangle runs along that edge, and the sum of two products
+  // is the same in either order: neighbouring triangles meet without a crack.
+  const float step = 1.0f / static_cast<float>(pieces);
+  auto weight = [&](int count) { return count == pieces ? 1.0f : static_cast<float>(count) * step; };
+  for (std::size_t t = 0; t + 2 < block.indices.size(); t += 3) {
+    const std::uint32_t p = block.indices[t], q = block.indices[t + 1], r = block.indices[t + 2];
+    if (p >= static_cast<std::uint32_t>(vertexCount) || q >= static_cast<std::uint32_t>(vertexCount) ||
+        r >= static_cast<std::uint32_t>(vertexCount)) {
+      continue;
+    }
+    const std::uint32_t first = static_cast<std::uint32_t>(out.positions.size() / 4);
+    // Row i runs from corner p towards q; j steps towards r within the row.
+    for (int i = 0; i <= pieces; ++i) {
+      for (int j = 0; j <= pieces - i; ++j) {
+        const float a = weight(pieces - i - j), b = weight(i), c = weight(j);
+        blend(out.positions, block.positions, 4, p, q, r, a, b, c);
+        blend(out.normals, block.normals, 3, p, q, r, a, b, c);
+        blend(out.tangents, block.tangents, 3, p, q, r, a, b, c);
+        blend(out.texCoords, block.texCoords, 2, p, q, r, a, b, c);
+      }
+    }
+    // The index of the vertex at row i, column j.
+    auto at = [&](int i, int j) {
+      return first + static_cast<std::uint32_t>(i * (pieces + 1) - i * (i - 1) / 2 + j);
+    };
+    for (int i = 0; i < pieces; ++i) {
+      for (int j = 0; j < pieces - i; ++j) {
+        out.indices.insert(out.indices.end(), {at(i, j), at(i + 1, j), at(i, j + 1)});
+        if (j + 1 < pieces - i) out.indices.insert(out.indices.end(), {at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+      }
+    }
+  }
+  return out;
+}

@@ -66,6 +66,13 @@ struct ModelTreeNode {
 std::vector<ModelTreeNode> buildModelTree(const std::vector<ModelBlock>& blocks, std::string* error = nullptr,
                                           int maxDepth = 256);
 
+// The block with each triangle cut into pieces x pieces smaller ones, every vertex
+// array interpolated linearly across its triangle (positions in their four
+// components). Corners shared inside a triangle are one vertex. For a surface whose
+// lighting is worked out per corner (the sky): finer corners follow the light
+// closely. Pieces of 1 or less give the block unchanged.
+ModelBlock subdivideTriangles(const ModelBlock& block, int pieces);
+
 // Where a texture named in a model file is loaded from: the name after its last
 // directory separator, in the data directory ("C:\art\hull.png" -> "data\hull.png").
 std::string modelTexturePath(const std::string& fileToken);

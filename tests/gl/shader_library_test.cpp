@@ -120,7 +120,8 @@ TEST_F(ShaderLibraryTest, EveryProgramHasItsWholeInterface) {
   loadAllQuietly();
   const Interface interfaces[] = {
       {ShaderSlot::Std, MODEL_ATTRIBUTES, MODEL_UNIFORMS, true},
-      {ShaderSlot::Skybox, MODEL_ATTRIBUTES, MODEL_UNIFORMS, true},
+      // The sky is lit per corner from its faces' normals, without relief: no tangent.
+      {ShaderSlot::Skybox, {"vertex", "normal", "texCoord"}, MODEL_UNIFORMS, true},
       {ShaderSlot::Text, {"vertex", "texCoord"}, {"texture_color", "persp", "model", "color"}, false},
       {ShaderSlot::StreamShader,
        {"vertex", "texCoord", "lineColor", "tunnelLength"},

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,39 +202,66 @@ TEST_F(ShaderReference, ShieldDrawsTheSamePictureWithAndWithoutLiveHits) {
   glDeleteProgram(earlier);
 }
 
-// The skybox with the suns' directions worked out once a corner instead of once a pixel:
-// the camera turned and moved, five suns, one slot empty. The vertex stage rounds like
-// the fragment stage did, up to the last bits of a float.
-TEST_F(ShaderReference, SkyboxDrawsTheSamePictureWithTheSunDirectionsPerCorner) {
+// The sky lit once a corner of its finely cut faces against the sky lit once a pixel:
+// the camera turned and moved, five suns, one slot empty, and views towards a sun's
+// glare, across the faces' edges and at each face. The light changes smoothly across the
+// sky, so the corners' interpolation stays within 8/255 of a channel anywhere and 1/255 on
+// average; a face left out of view where it shows would leave a hole far beyond that.
+TEST_F(ShaderReference, SkyLitPerCornerDrawsThePictureLitPerPixel) {
   const GLuint game = ShaderLibrary::program(ShaderSlot::Skybox)->program;
-  std::unique_ptr<Model> sky(loadModelFile("data\\skybox.txt", game, game));
-  ASSERT_TRUE(sky) << "the skybox model is missing from the runtime directory";
+  std::unique_ptr<SkyModel> sky(loadSkyModel("data\\skybox.txt", game));
   const GLuint earlier = referenceProgram(before("skybox.vert"), "skybox.frag");
-  expectSameAttributes(game, earlier);
+  std::unique_ptr<Model> skyBefore(loadModelFile("data\\skybox.txt", earlier, earlier));
+  ASSERT_TRUE(sky && skyBefore) << "the skybox model is missing from the runtime directory";
   FloatTarget target;
   ASSERT_TRUE(target.complete());
 
-  Matrix4 camera = Matrix4::rotate(35.0f, Matrix4(), Vector3{0.3f, 1.0f, 0.1f});
-  camera = Matrix4::multiply(camera, Matrix4::translate(Matrix4(), Vector3{40.0f, -12.0f, 300.0f}));
   Lights lights{};
   lights[0] = Vector3{120.0f, 40.0f, 150.0f};
   lights[1] = Vector3{-18.8f, 120.9f, 970.3f};
   lights[3] = Vector3{-459.3f, 157.5f, 2020.2f};
   lights[4] = Vector3{-568.3f, 262.9f, -3100.7f};
-
-  std::vector<float> pictures[2];
-  for (int pass = 0; pass < 2; ++pass) {
-    sky->setLitProgram(pass == 0 ? game : earlier);
-    target.begin();
-    glEnable(GL_DEPTH_TEST);
-    sky->draw(camera, projection, lights);
-    pictures[pass] = target.end();
+  struct View {
+    const char* name;
+    float degrees;
+    Vector3 axis;
+    Vector3 at;
+  } views[] = {
+      {"turned and moved", 35.0f, {0.3f, 1.0f, 0.1f}, {40.0f, -12.0f, 300.0f}},
+      // Next to the first sun, which stands in the middle of the view: its glare fills it.
+      {"into a sun's glare", 0.0f, {0.0f, 1.0f, 0.0f}, {-120.0f, -40.0f, -200.0f}},
+      {"along the faces' corner", 45.0f, {1.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+      // Straight at each face: the faces out of view are left out, none in view.
+      {"ahead", 0.0f, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+      {"behind", 180.0f, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+      {"left", 90.0f, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+      {"right", -90.0f, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+      {"up", 90.0f, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+      {"down, rolled", -90.0f, {1.0f, 0.0f, 0.3f}, {5.0f, 0.0f, 0.0f}},
+  };
+  for (const View& view : views) {
+    SCOPED_TRACE(view.name);
+    Matrix4 camera = Matrix4::rotate(view.degrees, Matrix4(), view.axis);
+    camera = Matrix4::multiply(camera, Matrix4::translate(Matrix4(), view.at));
+    std::vector<float> pictures[2];
+    Model* models[2] = {sky.get(), skyBefore.get()};
+    for (int pass = 0; pass < 2; ++pass) {
+      target.begin();
+      glEnable(GL_DEPTH_TEST);
+      models[pass]->draw(camera, projection, lights);
+      pictures[pass] = target.end();
+    }
+    const Difference d = compare(pictures[0], pictures[1]);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < pictures[0].size(); ++i) sum += std::fabs(pictures[0][i] - pictures[1][i]);
+    const double mean = sum / static_cast<double>(pictures[0].size());
+    EXPECT_LE(d.largest, 8.0f / 255.0f) << d.differing << " channels differ";
+    EXPECT_LE(mean, 1.0 / 255.0);
+    EXPECT_GT(d.lit, WIDTH * HEIGHT) << "the sky fills the view";
+    std::printf("%s: largest %.5f, mean %.6f\n", view.name, d.largest, mean);
   }
-  const Difference d = compare(pictures[0], pictures[1]);
-  EXPECT_LE(d.largest, 1e-5f) << d.differing << " channels differ";
-  EXPECT_GT(d.lit, WIDTH * HEIGHT) << "the sky fills the view";
-  sky->setLitProgram(game);
   sky->releaseGL();
+  skyBefore->releaseGL();
   glDeleteProgram(earlier);
 }
 

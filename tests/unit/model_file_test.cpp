@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -332,3 +334,70 @@ TEST(ModelFile, MalformedNumbersReadAsZeroAndTabsDoNotSeparate) {
 }
 
 }  // namespace
+
+namespace {
+
+// A square of two triangles that run along their shared edge in opposite directions,
+// as the sky's faces are cut: 0-1-2 and 2-3-0 share the edge 0-2.
+ModelBlock square() {
+  ModelBlock block;
+  const float corners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+  for (const auto& c : corners) {
+    block.positions.insert(block.positions.end(), {c[0] * 100.0f, c[1] * 37.3f, -100.0f, 1.0f});
+    block.normals.insert(block.normals.end(), {0.0f, 0.0f, 1.0f});
+    block.tangents.insert(block.tangents.end(), {1.0f, 0.0f, 0.0f});
+    block.texCoords.insert(block.texCoords.end(), {c[0] * 0.5f + 0.5f, c[1] * 0.5f + 0.5f});
+  }
+  block.indices = {0, 1, 2, 2, 3, 0};
+  return block;
+}
+
+}  // namespace
+
+TEST(ModelFile, SubdividedTrianglesCoverTheSameSurfaceWithoutCracks) {
+  for (int pieces : {2, 3, 7, 64}) {
+    SCOPED_TRACE(pieces);
+    const ModelBlock block = square();
+    const ModelBlock fine = subdivideTriangles(block, pieces);
+    const int perTriangle = (pieces + 1) * (pieces + 2) / 2;
+    ASSERT_EQ(fine.vertexCount(), 2 * perTriangle);
+    ASSERT_EQ(fine.normals.size(), fine.positions.size() / 4 * 3);
+    ASSERT_EQ(fine.texCoords.size(), fine.positions.size() / 4 * 2);
+    ASSERT_EQ(fine.indices.size(), static_cast<std::size_t>(2 * pieces * pieces * 3));
+
+    // Every small triangle faces the way its large one does, and together they cover
+    // its area exactly.
+    double area = 0.0;
+    for (std::size_t t = 0; t < fine.indices.size(); t += 3) {
+      const float* a = &fine.positions[4 * fine.indices[t]];
+      const float* b = &fine.positions[4 * fine.indices[t + 1]];
+      const float* c = &fine.positions[4 * fine.indices[t + 2]];
+      const double cross = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+      ASSERT_GT(cross, 0.0) << "triangle " << t / 3;
+      area += cross / 2.0;
+    }
+    EXPECT_NEAR(area, 200.0 * 74.6, 1e-2);
+
+    // The points of the shared edge are the same floats in both triangles, whichever way
+    // each runs along it, and the large triangles' corners are kept exactly.
+    auto onDiagonal = [&](int first) {
+      std::vector<std::vector<float>> points;
+      for (int v = first; v < first + perTriangle; ++v) {
+        const float* p = &fine.positions[4 * v];
+        if (std::fabs(p[0] / 100.0f - p[1] / 37.3f) < 1e-4f) {
+          points.push_back({p[0], p[1], fine.texCoords[2 * v], fine.texCoords[2 * v + 1]});
+        }
+      }
+      std::sort(points.begin(), points.end());
+      return points;
+    };
+    const auto fromFirst = onDiagonal(0);
+    ASSERT_EQ(fromFirst.size(), static_cast<std::size_t>(pieces + 1));
+    EXPECT_EQ(fromFirst, onDiagonal(perTriangle));
+    EXPECT_EQ(fromFirst.front(), (std::vector<float>{-100.0f, -37.3f, 0.0f, 0.0f}));
+    EXPECT_EQ(fromFirst.back(), (std::vector<float>{100.0f, 37.3f, 1.0f, 1.0f}));
+  }
+  // One piece a side, or fewer, leaves the block as it is.
+  EXPECT_EQ(subdivideTriangles(square(), 1).indices, square().indices);
+  EXPECT_EQ(subdivideTriangles(square(), 0).positions, square().positions);
+}
