@@ -18,6 +18,9 @@ struct FrameContext {
   Matrix4 cameraOffset;           // chase distance behind the ship
   Matrix4 lastViewProjection;     // previous frame's, for motion blur
   Matrix4 viewProjectionInverse;  // this frame's, for motion blur
+  // Set where the camera jumps (a new race, a restart) or frames go by without the blur:
+  // the next blurred frame has no previous frame of its own to streak from.
+  bool blurHistoryStale = true;
   double frameDelta = 0.0;        // seconds between the last two race frames
   // The size a race frame is drawn at over the window's (1 at full size): sizes given
   // in pixels (the exhaust's points) shrink with it, so that the picture keeps its look.

@@ -236,6 +236,7 @@ bool drawScene(Race& race, RaceTime time, PictureRoute route) {
 
   if (debugSwitches.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   if (debugSwitches.motionBlurOff) {
+    frame.blurHistoryStale = true;
     if (copied) {
       PassTimer::mark("scene copy");
       blur.copyTo(debugSwitches.hdrOff ? nullptr : &hdr, true);
@@ -246,6 +247,10 @@ bool drawScene(Race& race, RaceTime time, PictureRoute route) {
     PassTimer::mark("motion blur");
     frame.viewProjectionInverse =
         Matrix4::multiply(Matrix4::inverse(frame.projection), Matrix4::inverse(frame.view));
+    if (frame.blurHistoryStale) {
+      frame.lastViewProjection = Matrix4::multiply(frame.view, frame.projection);
+      frame.blurHistoryStale = false;
+    }
     blur.resolve(resolveTarget, MotionBlur::Into::Overwrite);
     frame.lastViewProjection = Matrix4::multiply(frame.view, frame.projection);
   }

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <btBulletDynamicsCommon.h>
+
+#include "flow/transitions.hpp"
 #include "foundation/debug_switches.hpp"
 #include "race_on_test_platform.hpp"
 #include "screenshot.hpp"
@@ -118,6 +121,41 @@ TEST_F(FrameOfRecord, EveryRouteDrawsTheRecordedPicture) {
     }
     std::printf("route %d: largest %d, %zu pixels over 2, mean %.4f\n", i, d.largest, d.over, d.mean);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A restart in the middle of a fast turn: its first countdown frame must show the start
+// as a still camera sees it, not streaked by the turn of the run before. A second
+// restart right after the first, with the camera already at the start, is the picture
+// of a still camera; only what runs on the clock (exhaust, shield) may differ.
+TEST_F(FrameOfRecord, ARestartLeavesNoStreaksOfTheRunBefore) {
+  useLevels({"data\\levels\\asteroid_belt.txt"});
+  startRace(0);
+  toRacing();
+  btRigidBody& body = *race->ship->rigidBody;
+  body.setLinearVelocity(body.getWorldTransform().getBasis() * btVector3(0, 0, -40.0f));
+  body.setAngularVelocity(body.getWorldTransform().getBasis() * btVector3(0.0f, 1.5f, 0.4f));
+  body.activate(true);
+  for (int n = 0; n < 20; ++n) drawFrame();
+
+  restartRace();
+  ASSERT_EQ(flow.gameState, GameState::Countdown);
+  const std::vector<unsigned char> afterTurn = drawFrame();
+  restartRace();
+  const std::vector<unsigned char> still = drawFrame();
+  std::size_t over = 0;
+  int largest = 0;
+  for (std::size_t i = 0; i < afterTurn.size(); i += 4) {
+    int worst = 0;
+    for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(afterTurn[i + c] - still[i + c]));
+    largest = std::max(largest, worst);
+    over += worst > 2;
+  }
+  EXPECT_LE(over, static_cast<std::size_t>(WIDTH * HEIGHT / 100)) << "largest " << largest;
+  std::printf("restart: %zu pixels over 2, largest %d\n", over, largest);
 }
 
 }  // namespace
