@@ -8,7 +8,6 @@
 
 void destroyModel(Model* model) {
   if (!model) return;
-  if (!model->released) model->releaseGL();
   if (btRigidBody* body = model->rigidBody) {
     if (frame.physicsWorld && body->isInWorld()) frame.physicsWorld->removeRigidBody(body);
     delete body->getMotionState();

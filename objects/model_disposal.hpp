@@ -1,5 +1,5 @@
-// Deleting a model that may carry a physics body: GL objects first, then the body
-// (leaving the world if one still exists), its motion state, shape and the model.
+// Deleting a model that may carry a physics body: the body (leaving the world if one
+// still exists), its motion state and shape, then the model with its GL objects.
 #pragma once
 
 class Model;

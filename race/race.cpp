@@ -10,7 +10,6 @@
 #include "foundation/frame_context.hpp"
 #include "objects/engine_particles.hpp"
 #include "objects/live_box.hpp"
-#include "objects/model_disposal.hpp"
 #include "objects/raumschiff.hpp"
 #include "objects/shield.hpp"
 #include "pilot/race_pilot.hpp"
@@ -29,8 +28,8 @@
 
 namespace {
 
-RacePart<EngineParticles> makeParticles(float offsetX) {
-  RacePart<EngineParticles> particles(new EngineParticles());
+std::unique_ptr<EngineParticles> makeParticles(float offsetX) {
+  std::unique_ptr<EngineParticles> particles(new EngineParticles());
   particles->speedScale = 35.0f;
   particles->init(Vector4{offsetX, 0.0f, 0.25f, 1.0f}, 30000.0f, 500000.0f, 0.06f, 0.1f, 0.05f, 1.0f);
   return particles;
@@ -49,26 +48,7 @@ btTransform shipStart(const TunnelGeometry& first) {
   return start;
 }
 
-template <class T>
-void releaseAndDelete(T* part) {
-  part->release();
-  delete part;
-}
-
 }  // namespace
-
-void RacePartDeleter::operator()(ViewFrustum* frustum) const { delete frustum; }
-void RacePartDeleter::operator()(HDRcontroller* hdr) const { releaseAndDelete(hdr); }
-void RacePartDeleter::operator()(GlowFilter* glow) const { releaseAndDelete(glow); }
-void RacePartDeleter::operator()(MotionBlur* blur) const { releaseAndDelete(blur); }
-void RacePartDeleter::operator()(Level* level) const {
-  level->clear();
-  delete level;
-}
-void RacePartDeleter::operator()(Model* model) const { destroyModel(model); }
-void RacePartDeleter::operator()(Raumschiff* ship) const { destroyModel(ship); }
-void RacePartDeleter::operator()(Shield* shield) const { delete shield; }
-void RacePartDeleter::operator()(EngineParticles* particles) const { releaseAndDelete(particles); }
 
 Race::Race(const RaceSettings& settings, SoundController& sound) : sound_(sound) {
   PassTimer::mark("setup: physics world");
@@ -151,11 +131,14 @@ void Race::buildShip() {
   ship.reset(loadShipModel());
   if (!ship) return;
   auto* shape = new btSphereShape(0.75f);
+  shipShape_.reset(shape);
   btVector3 inertia(0.0f, 0.0f, 0.0f);
   shape->calculateLocalInertia(10.0f, inertia);
   shape->setLocalScaling(btVector3(1.65205f, 0.497341f, 1.562f));
   auto* motion = new btDefaultMotionState(shipStart(level->tunnels.front()->geometry));
+  shipMotion_.reset(motion);
   auto* body = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(10.0f, motion, shape, inertia));
+  shipBody_.reset(body);
   ship->collisionShape = shape;
   ship->mass = 10.0f;
   ship->rigidBody = body;
@@ -269,6 +252,9 @@ Race::~Race() {
   screen.reset();
   skybox.reset();
   ship.reset();
+  shipMotion_.reset();
+  shipBody_.reset();
+  shipShape_.reset();
   tunnelDrawables.clear();
   level.reset();
   shield.reset();

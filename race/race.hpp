@@ -26,25 +26,12 @@ class RacePilot;
 class Raumschiff;
 class ScreenTarget;
 class AutoRenderScale;
+class btCollisionShape;
+class btMotionState;
+class btRigidBody;
 class Shield;
 class SoundController;
 class ViewFrustum;
-
-// Frees a race part the way it must go: its GL objects (a model also its physics
-// body) given back first. Lets the race own its parts without a hand-written delete.
-struct RacePartDeleter {
-  void operator()(ViewFrustum* frustum) const;
-  void operator()(HDRcontroller* hdr) const;
-  void operator()(GlowFilter* glow) const;
-  void operator()(MotionBlur* blur) const;
-  void operator()(Level* level) const;
-  void operator()(Model* model) const;
-  void operator()(Raumschiff* ship) const;
-  void operator()(Shield* shield) const;
-  void operator()(EngineParticles* particles) const;
-};
-template <class T>
-using RacePart = std::unique_ptr<T, RacePartDeleter>;
 
 // The HUD's four fonts.
 struct RaceFonts {
@@ -89,21 +76,21 @@ class Race {
   // The parts, owned by the race and freed by its destructor in the teardown order;
   // null where a file was missing.
   PhysicsWorld physics;
-  RacePart<ViewFrustum> viewFrustum;
-  RacePart<HDRcontroller> hdr;
-  RacePart<GlowFilter> glow;
-  RacePart<MotionBlur> motionBlur;
+  std::unique_ptr<ViewFrustum> viewFrustum;
+  std::unique_ptr<HDRcontroller> hdr;
+  std::unique_ptr<GlowFilter> glow;
+  std::unique_ptr<MotionBlur> motionBlur;
   // The picture's size when the race is drawn smaller than the window; null at full size.
   std::unique_ptr<ScreenTarget> screen;
   // The render scale "Auto" at work; null for a fixed scale.
   std::unique_ptr<AutoRenderScale> autoScale;
-  RacePart<Level> level;
-  RacePart<Raumschiff> ship;
-  RacePart<Model> skybox;
-  RacePart<Model> shieldModel;
-  RacePart<Shield> shield;
-  RacePart<EngineParticles> leftParticles;
-  RacePart<EngineParticles> rightParticles;
+  std::unique_ptr<Level> level;
+  std::unique_ptr<Raumschiff> ship;
+  std::unique_ptr<Model> skybox;
+  std::unique_ptr<Model> shieldModel;
+  std::unique_ptr<Shield> shield;
+  std::unique_ptr<EngineParticles> leftParticles;
+  std::unique_ptr<EngineParticles> rightParticles;
   std::vector<DrawableObject*> tunnelDrawables;  // the level's tunnels, for the glow pass
   RaceFonts fonts;
   std::unique_ptr<RacePilot> pilot;  // at the controls instead of the player; null when the player flies
@@ -137,6 +124,10 @@ class Race {
 
  private:
   int renderScale_ = 100;
+  // The ship's body, built with the ship; the model only points at it.
+  std::unique_ptr<btCollisionShape> shipShape_;
+  std::unique_ptr<btMotionState> shipMotion_;
+  std::unique_ptr<btRigidBody> shipBody_;
   void freshShield();
   void freshExhaust();
   void buildShip();

@@ -114,6 +114,22 @@ void OsFrameBuffer::create() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+// A base destructor cannot reach the subclasses' parts: each class frees its own names,
+// the subclass's first. A name of 0 was never made or is already given back.
+OsFrameBuffer::~OsFrameBuffer() {
+  if (colorTexture != 0) glDeleteTextures(1, &colorTexture);
+  if (frameBuffer != 0) glDeleteFramebuffers(1, &frameBuffer);
+}
+
+OsFrameBufferDRB::~OsFrameBufferDRB() {
+  if (depthRenderBuffer != 0) OsFrameBufferDRB::releaseDepth();
+}
+
+OsFrameBufferDT::~OsFrameBufferDT() {
+  if (depthTexture != 0) OsFrameBufferDT::releaseDepth();
+  if (quadPositionBuffer != 0 || quadTexCoordBuffer != 0) OsFrameBufferDT::releaseBuffers();
+}
+
 void OsFrameBuffer::releaseAttachments() {
   glDeleteTextures(1, &colorTexture);
   colorTexture = 0;

@@ -10,7 +10,12 @@
 
 class OsFrameBuffer {
  public:
-  virtual ~OsFrameBuffer() = default;
+  OsFrameBuffer() = default;
+  // Frees what release() would, where it has not run; needs the GL context if the buffer
+  // was created.
+  virtual ~OsFrameBuffer();
+  OsFrameBuffer(const OsFrameBuffer&) = delete;
+  OsFrameBuffer& operator=(const OsFrameBuffer&) = delete;
 
   // Size in pixels; set by the owner before create().
   int width = 0;
@@ -23,6 +28,7 @@ class OsFrameBuffer {
   // incomplete buffer. Leaves frame buffer 0 bound.
   void create();
   // Colour texture, depth attachment, extra attachments, frame-buffer object, in this order.
+  // The destructor does the same; a released buffer gives back nothing twice.
   void release();
   // The attachments and the frame-buffer object built anew at this size (contents black);
   // nothing happens at the size it has. The quad buffers stay.
@@ -89,6 +95,7 @@ bool passMinifies(int sourceWidth, int sourceHeight, int targetWidth, int target
 
 class OsFrameBufferDRB : public OsFrameBuffer {
  public:
+  ~OsFrameBufferDRB() override;
   GLuint depthRenderBuffer = 0;
 
  protected:
@@ -98,6 +105,7 @@ class OsFrameBufferDRB : public OsFrameBuffer {
 
 class OsFrameBufferDT : public OsFrameBuffer {
  public:
+  ~OsFrameBufferDT() override;
   GLuint depthTexture = 0;
   GLuint copyProgram = 0;  // the FbCopy program
   Matrix4 ortho;           // -1..1 in x and y

@@ -39,12 +39,15 @@ void GlowFilter::init() {
   }
 }
 
+GlowFilter::~GlowFilter() { release(); }
+
 void GlowFilter::release() {
-  result->release();
-  sourceA->release();
-  sourceB->release();
+  if (result) result->release();
+  if (sourceA) sourceA->release();
+  if (sourceB) sourceB->release();
   for (OsFrameBufferDRB* blur : {&blur128a, &blur128b, &blur64a, &blur64b, &blur32a, &blur32b}) {
-    blur->release();
+    // Never created (or already released): its names are 0, and there is nothing to give back.
+    if (blur->frameBuffer != 0 || blur->colorTexture != 0) blur->release();
   }
   delete result;
   delete sourceA;

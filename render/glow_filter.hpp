@@ -12,6 +12,12 @@ class MotionBlur;
 
 class GlowFilter {
  public:
+  GlowFilter() = default;
+  // Frees what release() would, where it has not run (needs the GL context after init).
+  ~GlowFilter();
+  GlowFilter(const GlowFilter&) = delete;
+  GlowFilter& operator=(const GlowFilter&) = delete;
+
   GLint vertexLocation = -1;
   GLint texCoordLocation = -1;
   GLint textureLocation = -1;
@@ -28,6 +34,7 @@ class GlowFilter {
   std::vector<DrawableObject*> glowObjects;
 
   void init();
+  // Every buffer's GL objects; the three built by init are deleted. Harmless twice.
   void release();
   // Builds the glow image into result. sourceB already holds the scene copy (colour and
   // depth); the tunnels' glow pass is drawn with frame.view and frame.projection.

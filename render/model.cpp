@@ -158,12 +158,16 @@ void freeArray(std::vector<T>& array) {
   std::vector<T>().swap(array);
 }
 
+// A name of 0 was never made or is already given back: no GL call, so that a record
+// built without a GL context can be destroyed without one.
 void deleteBuffer(GLuint& buffer) {
+  if (buffer == 0) return;
   glDeleteBuffers(1, &buffer);
   buffer = 0;
 }
 
 void deleteVertexArray(GLuint& array) {
+  if (array == 0) return;
   glDeleteVertexArrays(1, &array);
   array = 0;
 }
@@ -267,6 +271,28 @@ void SubObject::drawGlow(const Matrix4& parentMatrix) {
   for (auto& child : children) child->drawGlow(world);
 }
 
+namespace {
+
+// The sub-object's own GL objects, not its children's.
+void deleteGLObjects(SubObject& sub) {
+  deleteVertexArray(sub.vertexArray);
+  deleteBuffer(sub.indexBuffer);
+  deleteBuffer(sub.positionBuffer);
+  deleteBuffer(sub.normalBuffer);
+  deleteBuffer(sub.texCoordBuffer);
+  deleteBuffer(sub.tangentBuffer);
+  deleteVertexArray(sub.glowVertexArray);
+  deleteBuffer(sub.glowPositionBuffer);
+  deleteBuffer(sub.glowIndexBuffer);
+  deleteTexture(sub.material.colorTexture);
+  deleteTexture(sub.material.normalTexture);
+}
+
+}  // namespace
+
+// The children go with their own destructors.
+SubObject::~SubObject() { deleteGLObjects(*this); }
+
 void SubObject::releaseGL() {
   freeArray(indices);
   freeArray(glowIndices);
@@ -275,17 +301,7 @@ void SubObject::releaseGL() {
   freeArray(tangents);
   freeArray(normals);
   freeArray(texCoords);
-  deleteVertexArray(vertexArray);
-  deleteBuffer(indexBuffer);
-  deleteBuffer(positionBuffer);
-  deleteBuffer(normalBuffer);
-  deleteBuffer(texCoordBuffer);
-  deleteBuffer(tangentBuffer);
-  deleteVertexArray(glowVertexArray);
-  deleteBuffer(glowPositionBuffer);
-  deleteBuffer(glowIndexBuffer);
-  deleteTexture(material.colorTexture);
-  deleteTexture(material.normalTexture);
+  deleteGLObjects(*this);
   released = true;
   for (auto& child : children) child->releaseGL();
 }
@@ -418,10 +434,8 @@ bool loadModelInto(Model& model, const std::string& path, GLuint glowProgram, GL
   model.roots.clear();
   model.roots.reserve(tree.size());
   for (const ModelTreeNode& node : tree) model.roots.push_back(attach(node, flat, nullptr));
-  // Blocks outside the tree are not part of the model; their GL objects go with them.
-  for (auto& orphan : flat) {
-    if (orphan) orphan->releaseGL();
-  }
+  // Blocks outside the tree are not part of the model; their GL objects go with their
+  // records as `flat` does.
   model.mainProgram = mainProgram;
   model.glowProgram = glowProgram;
   return true;

@@ -35,10 +35,12 @@ struct Material {
 };
 
 // One "MESH" block of a model file with its children. Owns its GL objects until
-// releaseGL; destroying the record frees the name and the children only.
+// releaseGL; destroying the record frees those it still holds, and the children.
 class SubObject {
  public:
   SubObject() = default;
+  // Needs the GL context while the record holds GL objects.
+  ~SubObject();
   SubObject(const SubObject&) = delete;
   SubObject& operator=(const SubObject&) = delete;
 
@@ -84,7 +86,8 @@ class Model : public DrawableObject {
   Model() = default;
   Model(const Model&) = delete;
   Model& operator=(const Model&) = delete;
-  // Frees the sub-object records; GL objects are released separately (releaseGL).
+  // Frees the sub-object records with the GL objects they still hold (needs the GL
+  // context then); the physics body is not the model's to free.
   virtual ~Model() = default;
 
   btCollisionShape* collisionShape = nullptr;  // not owned; set with the physics body

@@ -22,6 +22,10 @@ void MotionBlur::createExtra() {
   infoMipmapsStale_ = true;
 }
 
+MotionBlur::~MotionBlur() {
+  if (infoTexture != 0) MotionBlur::releaseExtra();
+}
+
 void MotionBlur::releaseExtra() {
   glDeleteTextures(1, &infoTexture);
   infoTexture = 0;

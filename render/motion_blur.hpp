@@ -6,6 +6,7 @@
 
 class MotionBlur : public OsFrameBufferDT {
  public:
+  ~MotionBlur() override;
   GLuint program = 0;      // the MotionBlur program; set by the owner after init()
   GLuint infoTexture = 0;  // colour attachment 1: the scene programs' "mbControll" output
 
