@@ -247,12 +247,13 @@ bool drawScene(Race& race, RaceTime time, PictureRoute route) {
     PassTimer::mark("motion blur");
     frame.viewProjectionInverse =
         Matrix4::multiply(Matrix4::inverse(frame.projection), Matrix4::inverse(frame.view));
+    const Matrix4 viewProjection = Matrix4::multiply(frame.view, frame.projection);
     if (frame.blurHistoryStale) {
-      frame.lastViewProjection = Matrix4::multiply(frame.view, frame.projection);
+      frame.lastViewProjection = viewProjection;
       frame.blurHistoryStale = false;
     }
     blur.resolve(resolveTarget, MotionBlur::Into::Overwrite);
-    frame.lastViewProjection = Matrix4::multiply(frame.view, frame.projection);
+    frame.lastViewProjection = viewProjection;
   }
   if (!debugSwitches.hdrOff) {
     hdr.toneMap(glow.result->colorTexture, static_cast<float>(frame.frameDelta));
