@@ -11,7 +11,7 @@ import sys
 FLOORS = [
     ["flow"],
     ["race"],
-    ["pilot", "input"],
+    ["pilot", "input", "course"],
     ["track"],
     ["objects", "ui"],
     ["render", "sound"],

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/course_builder.hpp"
+#include "course/course_builder.hpp"
 
 struct TubeMeasure {
   std::string name;

@@ -1,7 +1,8 @@
 // Measures a laid-out course with the game's own tunnel geometry and checks the rules
 // that keep a level finishable with the ship's forces.
-#include "tools/course_check.hpp"
+#include "course/course_check.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -18,6 +19,11 @@ std::string fmt(const char* f, double a, double b = 0, double c = 0) {
 }
 
 Vector3 position(const RefPoint& p) { return {p.x, p.y, p.z}; }
+
+Vector3 normalise(Vector3 a) {
+  float l = length(a);
+  return l > 0 ? a * (1 / l) : Vector3{0, 1, 0};
+}
 
 float distanceToSegment(Vector3 p, Vector3 a, Vector3 b) {
   Vector3 d = b - a;
@@ -64,7 +70,9 @@ CourseReport checkCourse(const CourseBuilder& course, float maxGap, float minRad
       if (area2 > 1e-6f) m.tightestRadius = std::min(m.tightestRadius, ab * bc * ca / (2 * area2));
     }
     m.startYawDegrees = std::atan2(m.startDirection.x, m.startDirection.z) * 180 / 3.14159265f;
-    if (std::fabs(m.startYawDegrees) > 80)
+    // More than 80 degrees from +Z (cos 80 = 0.1736...), decided without the C library's atan2.
+    const Vector3 d = m.startDirection;
+    if (d.z < 0.17364818f * std::sqrt(d.x * d.x + d.z * d.z))
       report.faults.push_back(m.name + fmt(": starts heading %.0f degrees away from +Z", m.startYawDegrees));
     if (std::fabs(m.startDirection.y) > 0.8f) report.faults.push_back(m.name + ": starts nearly vertical");
     if (m.tightestRadius < minRadius)

@@ -1,12 +1,13 @@
 // Lays out a race course the way a pilot would describe it: tubes made of straights,
 // bends, climbs and corkscrews, open gaps between them, and objects placed relative
-// to the flight path. Writes the game's level file format.
+// to the flight path. Writes the game's level file format. Its arithmetic is the same
+// on every machine (own sine and cosine), so one layout gives one file, byte for byte.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "tools/mesh.hpp"
+#include "foundation/vector_math.hpp"
 #include "track/level.hpp"
 
 struct TubeHeader {
@@ -55,7 +56,7 @@ class CourseBuilder {
   Vector3 position() const { return pos_; }
   Vector3 heading() const { return fwd_; }
 
-  // Level file text; `notes` goes into a comment block at the top.
+  // Level file text; `notes` (one or more lines) goes into a comment block at the top.
   std::string levelText(const std::string& title, const std::string& notes) const;
 
   struct Tube {
