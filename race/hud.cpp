@@ -155,31 +155,17 @@ void drawFinishSplits(const Race& finished, TextRenderer& font) {
 namespace {
 
 void drawSplitRows(const Race& finished, TextRenderer& renderer) {
-  const auto text = [&renderer](const char* line, int x, int y, const float* colour) {
-    renderer.drawText(line, x, y, colour, true, GlyphPlacement::Bearing);
-  };
-  // Under the name box, inside the panel: one row per tube and the best possible time.
-  const int rows = static_cast<int>(finished.splits.size()) + 1;
-  const int step = std::min(26, 190 / rows);
-  int y = 270;
-  const std::vector<std::optional<SplitDifference>> differences = finishSplitDifferences(finished);
-  for (std::size_t i = 0; i < finished.splits.size(); ++i, y -= step) {
-    const std::string tube = "Tube " + std::to_string(i + 1);
-    text(tube.c_str(), 290, y, kGrey);
-    const int split = finished.splits[i];
-    if (split == NO_SPLIT) {
-      text("--:--.--", 420, y, kGrey);
-      continue;
-    }
-    text(formatRaceTime(split).c_str(), 420, y, kWhite);
-    if (differences[i]) text(differences[i]->text.c_str(), 590, y, differenceColour(*differences[i]));
-  }
   BestSplits everBest = finished.best.bestSplits();
   everBest.improve(finished.splits);
-  const int theoretical = everBest.theoreticalBest();
-  if (theoretical == NO_SPLIT) return;
-  text("Best possible", 290, y - step / 2, kGrey);
-  text(formatRaceTime(theoretical).c_str(), 590, y - step / 2, kWhite);
+  const std::vector<FinishSplitText> texts =
+      finishSplitLayout(finished.splits, finishSplitDifferences(finished), everBest.theoreticalBest());
+  for (const FinishSplitText& t : texts) {
+    const float* colour = t.kind == FinishSplitText::Label ? kGrey
+                          : t.kind == FinishSplitText::Time ? kWhite
+                          : t.kind == FinishSplitText::Difference ? differenceColour(*t.difference)
+                                                                  : kGrey;
+    renderer.drawText(t.text.c_str(), t.x, t.y, colour, true, GlyphPlacement::Bearing);
+  }
 }
 
 }  // namespace
@@ -202,4 +188,32 @@ void drawHud(Race& race, const HudView& view) {
   }
   glDisable(GL_BLEND);
   if (debugSwitches.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+}
+
+std::vector<FinishSplitText> finishSplitLayout(const std::vector<int>& splits,
+                                               const std::vector<std::optional<SplitDifference>>& differences,
+                                               int theoretical) {
+  // Under the name box, inside the panel: labels, times and differences in three columns,
+  // the best possible time under the tubes' times.
+  constexpr int LABEL_X = 290, TIME_X = 420, DIFFERENCE_X = 590;
+  std::vector<FinishSplitText> texts;
+  if (splits.empty()) return texts;
+  const int rows = static_cast<int>(splits.size()) + 1;
+  const int step = std::min(26, 190 / rows);
+  int y = 270;
+  for (std::size_t i = 0; i < splits.size(); ++i, y -= step) {
+    texts.push_back({"Tube " + std::to_string(i + 1), LABEL_X, y, FinishSplitText::Label, std::nullopt});
+    if (splits[i] == NO_SPLIT) {
+      texts.push_back({"--:--.--", TIME_X, y, FinishSplitText::Missing, std::nullopt});
+      continue;
+    }
+    texts.push_back({formatRaceTime(splits[i]), TIME_X, y, FinishSplitText::Time, std::nullopt});
+    if (i < differences.size() && differences[i]) {
+      texts.push_back({differences[i]->text, DIFFERENCE_X, y, FinishSplitText::Difference, differences[i]});
+    }
+  }
+  if (theoretical == NO_SPLIT) return texts;
+  texts.push_back({"Best possible", LABEL_X, y - step / 2, FinishSplitText::Label, std::nullopt});
+  texts.push_back({formatRaceTime(theoretical), TIME_X, y - step / 2, FinishSplitText::Time, std::nullopt});
+  return texts;
 }

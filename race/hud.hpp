@@ -63,6 +63,19 @@ SplitFlashTexts splitFlashTexts(const Race& race, double now);
 // The finish screen's split rows: each tube's difference to the best run (none where the
 // run or the best run has no split there).
 std::vector<std::optional<SplitDifference>> finishSplitDifferences(const Race& finished);
+// One text of the finish screen's split rows and where it stands.
+struct FinishSplitText {
+  enum Kind { Label, Time, Missing, Difference };
+  std::string text;
+  int x, y;
+  Kind kind;
+  std::optional<SplitDifference> difference;  // for a Difference: its sign gives the colour
+};
+// The split rows of a finished run: its splits (NO_SPLIT where it has none), their
+// differences to the best run and the best possible time (NO_SPLIT: not shown).
+std::vector<FinishSplitText> finishSplitLayout(const std::vector<int>& splits,
+                                               const std::vector<std::optional<SplitDifference>>& differences,
+                                               int theoretical);
 // The place (1 to 5) a time would take among the level's best five as the game data
 // files it, after any equal time already there; 0 when it would not enter them (also for a
 // level the store does not list).

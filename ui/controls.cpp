@@ -2,6 +2,7 @@
 // through the menus' fonts, and the name box's editing rules.
 #include "ui/controls.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <utility>
@@ -116,7 +117,16 @@ void TextButton::drawText(Matrix4, bool centred) {
   if (selected) {
     const std::string underline = underlineFor(textWidth);
     const int lineX = centred ? static_cast<int>(x - textWidth / 2 - 5) : static_cast<int>(x - 5);
-    font->drawText(underline.c_str(), lineX, static_cast<int>(y - 5), WHITE, false);
+    if (underlineRoom <= 0) {
+      font->drawText(underline.c_str(), lineX, static_cast<int>(y - 5), WHITE, false);
+      return;
+    }
+    // The first underscore gives the width of each; as many follow as the room holds.
+    const int each = font->drawText("_", lineX, static_cast<int>(y - 5), WHITE, false);
+    if (each <= 0) return;
+    const std::size_t fits = std::min(underline.size(), static_cast<std::size_t>(underlineRoom / each));
+    const std::size_t more = fits > 1 ? fits - 1 : 0;
+    if (more > 0) font->drawText(underline.substr(0, more).c_str(), lineX + each, static_cast<int>(y - 5), WHITE, false);
   }
 }
 

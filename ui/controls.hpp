@@ -94,6 +94,9 @@ class TextButton : public Button {
   std::string text;   // the button's own copy: the lists it comes from may change
   int textWidth = 0;  // width in pixels measured at the last draw
   TextRenderer* font;
+  // Pixels the underline may cover from its start (0: as long as underlineFor makes it),
+  // for rows with another text close beside them.
+  int underlineRoom = 0;
   // The classic menus' texts stand as they always have; newer ones (with "-" in them) by the font's bearing.
   GlyphPlacement placement = GlyphPlacement::BitmapOnLine;
 };

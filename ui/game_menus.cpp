@@ -88,7 +88,8 @@ HighscoreMenu::HighscoreMenu(GLuint program_, GLuint textProgram_, const GameDat
     : TextMenu(program_, textProgram_, "Level 1"),
       leftArrow(program_, 13, 292, 130, 130),
       rightArrow(program_, 878, 292, 130, 130),
-      store(store_) {
+      store(store_),
+      noTimes(textProgram_, 512, 388, 1, 1, "", "", &smallFont) {
   createHeadlineImage("data\\button_highscore-off.png");
   leftArrow.loadPicture("data\\button_left-off.png");
   rightArrow.loadPicture("data\\button_right-off.png");
@@ -99,6 +100,7 @@ void HighscoreMenu::showLevel(int i) {
   currentLevel = i;
   controls.clear();
   valueControls.clear();
+  noTimes.text = "No times yet";
   // A store without that level (an empty level list) shows an empty table.
   if (i < 0) return;
   const size_t level = static_cast<size_t>(i);
@@ -107,6 +109,7 @@ void HighscoreMenu::showLevel(int i) {
 
   const std::vector<HighscoreEntry>& entries = store.highscores[level];
   const int rows = std::min(MAX_ROWS, static_cast<int>(entries.size()));
+  if (rows > 0) noTimes.text.clear();
   for (int j = 0; j < rows; ++j) {
     const HighscoreEntry& entry = entries[static_cast<size_t>(j)];
     controls.push_back(makeRow(190, rowY(j), "", entry.playerName));
@@ -131,6 +134,7 @@ void HighscoreMenu::draw() {
   beginPictures(false);
   leftArrow.draw(baseTransform);
   rightArrow.draw(baseTransform);
+  if (!noTimes.text.empty()) noTimes.drawText(baseTransform, true);
   endPictures();
 }
 

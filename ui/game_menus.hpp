@@ -51,6 +51,8 @@ class HighscoreMenu : public TextMenu {
   Panel leftArrow;
   Panel rightArrow;
   const GameDataStore& store;
+  // Says so in the middle of the panel when the page has no times ("" when it has some).
+  TextButton noTimes;
 };
 
 // Ids: "resume", "restart", "mainmenu", "exit".

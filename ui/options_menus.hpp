@@ -16,12 +16,20 @@
 class OptionsMenu : public TextMenu {
  public:
   OptionsMenu(GLuint program, GLuint textProgram);
-  void draw() override { drawText(false); }
+  // The rows, then the note: smaller, dimmer and centred under them, so that it does not
+  // read as one more row.
+  void draw() override;
   // The right-hand text of the row with this id.
   void setValue(const std::string& id, const std::string& text);
   // Whether the settings file takes the changes; the note says so when it does not.
   void setSaving(bool saving);
-  const std::string& note() const;
+  const std::string& note() const { return noteText; }
+
+  TextRenderer noteFont;
+  int noteWidth = 0;  // measured at the last draw, for centring
+
+ private:
+  std::string noteText;
 };
 
 // One row per action in two columns (label, then key or pad button), "Reset to

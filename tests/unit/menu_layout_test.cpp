@@ -1,0 +1,152 @@
+// The newer screens' layout without GL: texts that must not run into each other, titles
+// that do not repeat, what an empty page says, and the finish screen's split columns.
+#include <IL/il.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "race/hud.hpp"
+#include "save/ghost_run.hpp"
+#include "ui/game_menus.hpp"
+#include "ui/options_menus.hpp"
+
+namespace {
+
+const GLuint PICTURES = 11;
+const GLuint TEXT = 2;
+
+// Runs in an empty directory: every picture and font is missing, so nothing reaches GL.
+class MenuLayout : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/menu_layout_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+    ASSERT_EQ(chdir(directory_.c_str()), 0);
+    ilInit();
+    testing::internal::CaptureStdout();
+  }
+  void TearDown() override {
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(chdir("/"), 0);
+    rmdir(directory_.c_str());
+  }
+
+ private:
+  std::string directory_;
+};
+
+std::string lowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::vector<std::pair<std::string, std::string>> actionRows(int n) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (int i = 0; i < n; ++i) rows.emplace_back("key_" + std::to_string(i), "Action " + std::to_string(i));
+  return rows;
+}
+
+TEST_F(MenuLayout, SettingsScreensDoNotRepeatTheirPictureTitle) {
+  OptionsMenu options(PICTURES, TEXT);
+  ControlsMenu controls(PICTURES, TEXT, actionRows(16));
+  struct Case {
+    const TextMenu& menu;
+    const char* pictureTitle;
+  };
+  for (const Case& c : {Case{options, "options"}, Case{controls, "controls"}}) {
+    SCOPED_TRACE(c.pictureTitle);
+    ASSERT_TRUE(c.menu.headlineImage);
+    EXPECT_FALSE(c.menu.headline.empty());
+    EXPECT_NE(lowerCase(c.menu.headline), c.pictureTitle);
+  }
+}
+
+// The note under the options is no row: no row or value column holds it, saving or not.
+TEST_F(MenuLayout, OptionsNoteIsNotARow) {
+  OptionsMenu menu(PICTURES, TEXT);
+  for (bool saving : {true, false}) {
+    menu.setSaving(saving);
+    ASSERT_FALSE(menu.note().empty());
+    for (const auto& control : menu.controls) EXPECT_NE(static_cast<TextButton&>(*control).text, menu.note());
+    for (const auto& value : menu.valueControls) EXPECT_NE(value->text, menu.note());
+  }
+}
+
+// A selected row's underline starts 5 pixels left of its label and may cover its room:
+// it must end before the next text on the same line (the key, or the next column).
+TEST_F(MenuLayout, ControlsUnderlinesEndBeforeTheNextTextOnTheirLine) {
+  for (int actions : {16, 15}) {
+    SCOPED_TRACE(actions);
+    ControlsMenu menu(PICTURES, TEXT, actionRows(actions));
+    std::vector<const TextButton*> texts;
+    for (const auto& control : menu.controls) texts.push_back(static_cast<const TextButton*>(control.get()));
+    for (const auto& value : menu.valueControls) texts.push_back(value.get());
+    for (const auto& control : menu.controls) {
+      const auto& label = static_cast<const TextButton&>(*control);
+      SCOPED_TRACE(label.text);
+      ASSERT_GT(label.underlineRoom, 0);
+      float next = 1024;
+      for (const TextButton* other : texts) {
+        if (other->y == label.y && other->x > label.x) next = std::min(next, other->x);
+      }
+      EXPECT_LT(label.x - 5 + static_cast<float>(label.underlineRoom), next);
+    }
+  }
+}
+
+TEST_F(MenuLayout, AHighscorePageWithoutTimesSaysSo) {
+  GameDataStore store("data\\none.txt");
+  for (int level = 0; level < 3; ++level) {
+    const std::string path = "data\\level" + std::to_string(level) + ".txt";
+    store.levels.emplace_back(path, "Level " + std::to_string(level), 10);
+    store.highscores.emplace_back();
+  }
+  store.highscores[1].emplace_back("data\\level1.txt", "ACE", 61000);
+  HighscoreMenu menu(PICTURES, TEXT, store);
+  struct Case {
+    int level;
+    const char* shown;
+  };
+  for (const Case& c : {Case{0, "No times yet"}, Case{1, ""}, Case{2, "No times yet"}, Case{1, ""}}) {
+    SCOPED_TRACE(c.level);
+    menu.showLevel(c.level);
+    EXPECT_EQ(menu.noTimes.text, c.shown);
+    EXPECT_EQ(menu.controls.size(), c.level == 1 ? 1u : 0u);
+  }
+}
+
+// Tube times and the best possible time stand in one column, the labels in another,
+// the differences right of both.
+TEST(FinishSplitLayout, TimesShareAColumnAndLabelsAnother) {
+  const std::vector<int> splits = {20000, NO_SPLIT, 61230};
+  const std::vector<std::optional<SplitDifference>> differences = {splitDifference(20000, 20500), std::nullopt,
+                                                                   splitDifference(61230, 60000)};
+  const std::vector<FinishSplitText> texts = finishSplitLayout(splits, differences, 59990);
+  std::vector<int> labelX, timeX, differenceX;
+  std::vector<std::string> labels;
+  for (const FinishSplitText& t : texts) {
+    if (t.kind == FinishSplitText::Label) labelX.push_back(t.x), labels.push_back(t.text);
+    if (t.kind == FinishSplitText::Time || t.kind == FinishSplitText::Missing) timeX.push_back(t.x);
+    if (t.kind == FinishSplitText::Difference) differenceX.push_back(t.x);
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"Tube 1", "Tube 2", "Tube 3", "Best possible"}));
+  ASSERT_EQ(timeX.size(), 4u);
+  ASSERT_EQ(differenceX.size(), 2u);
+  for (int x : labelX) EXPECT_EQ(x, labelX[0]);
+  for (int x : timeX) EXPECT_EQ(x, timeX[0]);
+  for (int x : differenceX) EXPECT_GT(x, timeX[0]);
+  EXPECT_GT(timeX[0], labelX[0]);
+  EXPECT_EQ(texts.back().text, "00:59.99");
+  EXPECT_LT(texts.back().y, texts[texts.size() - 3].y);
+
+  EXPECT_TRUE(finishSplitLayout({}, {}, 59990).empty());
+  const std::vector<FinishSplitText> noBest = finishSplitLayout(splits, differences, NO_SPLIT);
+  EXPECT_EQ(noBest.back().kind, FinishSplitText::Difference);
+}
+
+}  // namespace
