@@ -10,6 +10,7 @@
 #include "tools/text_painter.hpp"
 #include "tools/tunnel_textures.hpp"
 #include "tools/ui_style.hpp"
+#include "ui/menu_art.hpp"
 
 namespace {
 
@@ -83,7 +84,8 @@ void drawNeonTube(Image& img, const TubeView& v, Rgba colour) {
   img.composite(layer, 0, 0, true);
 }
 
-void wordmark(Image& img, const TextPainter& bold, float x, float baseline, int size, bool centred) {
+// The name with its underline; returns the area it covers in picture rows (top down).
+MenuArea wordmark(Image& img, const TextPainter& bold, float x, float baseline, int size, bool centred) {
   const std::string name = "STREAMFLIGHT";
   float tracking = size * 0.12f;
   float w = bold.measure(name, size, tracking);
@@ -92,16 +94,26 @@ void wordmark(Image& img, const TextPainter& bold, float x, float baseline, int 
   bold.draw(text, name, left, baseline, size, kWhite, tracking);
   addGlow(img, text, size * 0.18f, kCyan, 1.4f);
   img.composite(text, 0, 0);
-  img.drawLine(left, baseline + size * 0.28f, left + w, baseline + size * 0.28f, 2, kCyan);
+  const float line = baseline + size * 0.28f;
+  img.drawLine(left, line, left + w, line, 2, kCyan);
+  return MenuArea{left, baseline - bold.capHeight(size), left + w, line + 1};
 }
 
-Image background(const Fonts& fonts) {
-  Image img = spacePicture(1024, 768, 60, 35, 8, 7);
+// False when the name would not stay in the corner the menus leave it.
+bool background(const Fonts& fonts, Image& img) {
+  img = spacePicture(1024, 768, 60, 35, 8, 7);
   // Both tubes keep to the right, where the menu buttons leave the picture open.
   drawNeonTube(img, TubeView{700, 860, 330, -2, -7, 9, 100, 12, 14, 2.2f}, kCyan);
   drawNeonTube(img, TubeView{700, 860, 330, 5, 6, 28, 140, -16, -5, 2.2f}, kMagenta);
-  wordmark(img, fonts.bold, 1004, 752, 30, false);
-  return img;
+  const MenuArea drawn = wordmark(img, fonts.bold, 1004, 758, 22, false);
+  const MenuArea inMenuSpace{drawn.x0, 768 - drawn.y1, drawn.x1, 768 - drawn.y0};
+  const bool fits = inMenuSpace.x0 >= WORDMARK_AREA.x0 && inMenuSpace.x1 <= WORDMARK_AREA.x1 &&
+                    inMenuSpace.y0 >= WORDMARK_AREA.y0 && inMenuSpace.y1 <= WORDMARK_AREA.y1;
+  if (!fits) {
+    std::fprintf(stderr, "gen_pictures: the name on the background covers x %.0f - %.0f, y %.0f - %.0f\n",
+                 inMenuSpace.x0, inMenuSpace.x1, inMenuSpace.y0, inMenuSpace.y1);
+  }
+  return fits;
 }
 
 Image loadingScreen(const Fonts& fonts) {
@@ -390,7 +402,9 @@ int main(int argc, char** argv) {
   save(arrowPicture(true), "button_left-off.png");
   save(arrowPicture(false), "button_right-off.png");
 
-  save(background(fonts), "bg.png");
+  Image bg;
+  ok = background(fonts, bg) && ok;
+  save(bg, "bg.png");
   save(loadingScreen(fonts), "loading.png");
   save(helpScreen(fonts), "help.png");
   save(creditsStrip(fonts), "credits_text.png");

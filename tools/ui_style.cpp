@@ -30,9 +30,9 @@ void addGlow(Image& img, const Image& layer, float radius, Rgba glowColour, floa
 Image buttonPicture(const TextPainter& font, const std::string& label, bool lit) {
   const int W = 747, H = 167;
   Image img(W, H);
-  // Buttons in the main menu stand 135 units apart, so the plate keeps clear of the
-  // top and bottom 24 pixels, which only the glow reaches.
-  const float x0 = 18, y0 = 26, x1 = W - 18, y1 = H - 26, cut = 26;
+  // Buttons in the main menu stand 108 units apart, so the plate keeps clear of the
+  // top and bottom 31 pixels, which only the glow reaches.
+  const float x0 = 18, y0 = 31, x1 = W - 18, y1 = H - 31, cut = 26;
   std::vector<float> outline = chamferedOutline(x0, y0, x1, y1, cut);
 
   Image plate(W, H);

@@ -22,15 +22,16 @@ MainMenu::MainMenu(GLuint program_) : ButtonMenu(program_) {
     const char* off;
     const char* on;
   };
-  // Six buttons share the height five had: 113 units apart, the glowing frames of
-  // neighbours just clear of each other, the first where it has always been.
+  // Six buttons share the height five had: 108 units apart, the first and the last
+  // where they have always been, so the bottom right corner stays free for the game's
+  // name on the background (ui/menu_art.hpp).
   const Entry entries[] = {
       {"championship", 568, "data\\button_championship-off.png", "data\\button_championship-on.png"},
-      {"timeattack", 455, "data\\button_timeattack-off.png", "data\\button_timeattack-on.png"},
-      {"highscore", 342, "data\\button_highscore-off.png", "data\\button_highscore-on.png"},
-      {"options", 229, "data\\button_options-off.png", "data\\button_options-on.png"},
-      {"credits", 116, "data\\button_credits-off.png", "data\\button_credits-on.png"},
-      {"exit", 3, "data\\button_exit-off.png", "data\\button_exit-on.png"},
+      {"timeattack", 460, "data\\button_timeattack-off.png", "data\\button_timeattack-on.png"},
+      {"highscore", 352, "data\\button_highscore-off.png", "data\\button_highscore-on.png"},
+      {"options", 244, "data\\button_options-off.png", "data\\button_options-on.png"},
+      {"credits", 136, "data\\button_credits-off.png", "data\\button_credits-on.png"},
+      {"exit", 28, "data\\button_exit-off.png", "data\\button_exit-on.png"},
   };
   for (const Entry& e : entries) {
     auto button = std::make_unique<ImageButton>(program, 42, e.y, 747, 167, e.id);

@@ -117,10 +117,10 @@ TEST_F(MenuDrawing, SelectedMainMenuButtonSlidesRightShowingItsOnPicture) {
   const std::vector<unsigned char> drawn = screen.pixels();
 
   // Rows of each button that no other button covers.
-  const Rect firstRow{0, 622, 1024, 735};
-  const Rect secondRow{0, 509, 1024, 568};
+  const Rect firstRow{0, 627, 1024, 735};
+  const Rect secondRow{0, 519, 1024, 568};
   EXPECT_EQ(crop(drawn, firstRow), crop(pictureAlone(championship.onTexture, 242, 568, 747, 167), firstRow));
-  EXPECT_EQ(crop(drawn, secondRow), crop(pictureAlone(timeattack.offTexture, 42, 455, 747, 167), secondRow));
+  EXPECT_EQ(crop(drawn, secondRow), crop(pictureAlone(timeattack.offTexture, 42, 460, 747, 167), secondRow));
   EXPECT_TRUE(anyLit(drawn, firstRow));
 
   menu.selectNext();
@@ -128,7 +128,7 @@ TEST_F(MenuDrawing, SelectedMainMenuButtonSlidesRightShowingItsOnPicture) {
   menu.draw();
   const std::vector<unsigned char> moved = screen.pixels();
   EXPECT_EQ(crop(moved, firstRow), crop(pictureAlone(championship.offTexture, 42, 568, 747, 167), firstRow));
-  EXPECT_EQ(crop(moved, secondRow), crop(pictureAlone(timeattack.onTexture, 242, 455, 747, 167), secondRow));
+  EXPECT_EQ(crop(moved, secondRow), crop(pictureAlone(timeattack.onTexture, 242, 460, 747, 167), secondRow));
 }
 
 // Earlier drawing may leave a vertex array object or an array buffer bound, each full of

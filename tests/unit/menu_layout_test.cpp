@@ -12,6 +12,7 @@
 #include "race/hud.hpp"
 #include "save/ghost_run.hpp"
 #include "ui/game_menus.hpp"
+#include "ui/menu_art.hpp"
 #include "ui/options_menus.hpp"
 
 namespace {
@@ -95,6 +96,22 @@ TEST_F(MenuLayout, ControlsUnderlinesEndBeforeTheNextTextOnTheirLine) {
         if (other->y == label.y && other->x > label.x) next = std::min(next, other->x);
       }
       EXPECT_LT(label.x - 5 + static_cast<float>(label.underlineRoom), next);
+    }
+  }
+}
+
+// The game's name on the background stays clear of every main-menu button, where it
+// stands and where the selection slides it; the last button keeps its classic place.
+TEST_F(MenuLayout, MainMenuButtonsLeaveTheWordmarkFree) {
+  MainMenu menu(PICTURES);
+  ASSERT_EQ(static_cast<Button&>(*menu.controls.back()).id, "exit");
+  EXPECT_EQ(menu.controls.back()->y, 28);
+  for (const auto& control : menu.controls) {
+    const auto& button = static_cast<const ImageButton&>(*control);
+    SCOPED_TRACE(button.id);
+    for (float slide : {0.0f, 200.0f}) {
+      const MenuArea rect{button.x + slide, button.y, button.x + slide + button.width, button.y + button.height};
+      EXPECT_FALSE(rect.overlaps(WORDMARK_AREA)) << "slid by " << slide;
     }
   }
 }

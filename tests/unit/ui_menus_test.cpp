@@ -82,7 +82,7 @@ const TextButton& row(const std::unique_ptr<Control>& control) {
 TEST_F(MenuTest, MainMenuButtonsAndMissingPicturesOnlyLog) {
   MainMenu menu(PICTURES);
   const char* ids[] = {"championship", "timeattack", "highscore", "options", "credits", "exit"};
-  const float ys[] = {568, 455, 342, 229, 116, 3};
+  const float ys[] = {568, 460, 352, 244, 136, 28};
   std::string expectedLog;
   ASSERT_EQ(menu.controls.size(), 6u);
   for (int i = 0; i < 6; ++i) {
