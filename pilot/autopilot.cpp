@@ -20,11 +20,6 @@ constexpr float WALL_FLAT = 0.96f;
 // Room to spare beside an obstacle, and how far a gap lets the line stray.
 constexpr float OBSTACLE_MARGIN = 1.2f;
 constexpr float GAP_CLEARANCE = 12.0f;
-// Speeds the ship can hold: inside a tube the automatic thrust with "accelerate"
-// gives about 27 units/s against the damping; bends and narrows take less.
-constexpr float TOP_SPEED = 24.0f;
-constexpr float LATERAL_ACCELERATION = 11.0f;
-constexpr float PLANNED_DECELERATION = 7.0f;
 // Ship physics used by the steering rule: forward thrust per mass while in a tube,
 // and the decay rate of the linear damping 0.7 (v' = -ln(1/0.3) v).
 constexpr float TUBE_THRUST = 17.5f;
@@ -62,7 +57,7 @@ float tubeClearance(const RefPoint& r) { return std::max(0.3f, std::min(r.a, r.b
 
 }  // namespace
 
-Autopilot::Autopilot(const Level& level, const Raumschiff& ship) {
+Autopilot::Autopilot(const Level& level, const Raumschiff& ship, const PilotPace& pace) : pace_(pace) {
   btTransform start;
   ship.rigidBody->getMotionState()->getWorldTransform(start);
   auto addObstacle = [this](const Model& m) {
@@ -242,13 +237,13 @@ void Autopilot::planSpeeds() {
     const int a = std::max(0, i - 3), b = std::min(n - 1, i + 3);
     const float turn = std::acos(std::clamp(static_cast<float>(lineTangent[a].dot(lineTangent[b])), -1.0f, 1.0f));
     const float curvature = b > a ? turn / static_cast<float>(b - a) : 0.0f;
-    float v = TOP_SPEED;
-    if (curvature > 1e-4f) v = std::min(v, std::sqrt(LATERAL_ACCELERATION / curvature));
-    v = std::min(v, 10.0f + 4.0f * stations_[i].clearance);
+    float v = pace_.topSpeed;
+    if (curvature > 1e-4f) v = std::min(v, std::sqrt(pace_.lateralAcceleration / curvature));
+    v = std::min(v, 10.0f + pace_.roomSpeed * stations_[i].clearance);
     stations_[i].speed = std::max(6.0f, v);
   }
   for (int i = n - 2; i >= 0; --i) {
-    const float reachable = std::sqrt(stations_[i + 1].speed * stations_[i + 1].speed + 2 * PLANNED_DECELERATION);
+    const float reachable = std::sqrt(stations_[i + 1].speed * stations_[i + 1].speed + 2 * pace_.deceleration);
     stations_[i].speed = std::min(stations_[i].speed, reachable);
   }
 }

@@ -11,11 +11,22 @@
 class Level;
 class Raumschiff;
 
+// How hard the pilot flies: the speeds it plans for. The defaults are the pace of the
+// demo races, the benchmark and the tests' races; the author runs fly faster.
+struct PilotPace {
+  // Inside a tube the automatic thrust with "accelerate" holds about 27 units/s against
+  // the damping.
+  float topSpeed = 24.0f;
+  float lateralAcceleration = 11.0f;  // in bends, units/s^2
+  float deceleration = 7.0f;          // planned braking, units/s^2
+  float roomSpeed = 4.0f;             // extra units/s per unit of room around the line
+};
+
 class Autopilot {
  public:
   // Reads the course from the level's built tunnels (after LoadBO) and the placed
   // obstacles and suns; the ship gives the start point and the start attitude.
-  Autopilot(const Level& level, const Raumschiff& ship);
+  Autopilot(const Level& level, const Raumschiff& ship, const PilotPace& pace = PilotPace());
 
   // One frame of steering, at the point where the game polls the held keys.
   void steer(Raumschiff& ship);
@@ -48,6 +59,7 @@ class Autopilot {
   std::size_t nearestStation(const btVector3& position) const;
   btVector3 lineAt(float distance) const;
 
+  PilotPace pace_;
   std::vector<Station> stations_;
   std::vector<Obstacle> obstacles_;
   std::vector<std::string> tunnelNames_;

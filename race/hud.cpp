@@ -49,7 +49,7 @@ SplitFlashTexts splitFlashTexts(const Race& race, double now) {
   const SplitFlash& split = race.lastSplit;
   if (split.tube < 0 || now - split.shownAt >= SplitFlash::SECONDS) return texts;
   texts.time = formatRaceTime(split.milliseconds);
-  const int best = race.best.splitAt(static_cast<std::size_t>(split.tube));
+  const int best = race.rivalSplitAt(static_cast<std::size_t>(split.tube));
   if (best != NO_SPLIT) texts.difference = splitDifference(split.milliseconds, best);
   return texts;
 }
@@ -57,7 +57,7 @@ SplitFlashTexts splitFlashTexts(const Race& race, double now) {
 std::vector<std::optional<SplitDifference>> finishSplitDifferences(const Race& finished) {
   std::vector<std::optional<SplitDifference>> rows(finished.splits.size());
   for (std::size_t i = 0; i < finished.splits.size(); ++i) {
-    const int best = finished.best.splitAt(i);
+    const int best = finished.rivalSplitAt(i);
     if (finished.splits[i] != NO_SPLIT && best != NO_SPLIT) rows[i] = splitDifference(finished.splits[i], best);
   }
   return rows;

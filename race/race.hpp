@@ -49,10 +49,17 @@ struct SplitFlash {
   double shownAt = 0.0;
 };
 
+// Which ghost flies beside the ship.
+enum class GhostChoice {
+  None,
+  Best,    // the player's best run on the level; until there is one, the level's author run
+  Author,  // the level's author run
+};
+
 // What a race is built from; it reads nothing else of the game around it.
 struct RaceSettings {
   std::string levelPath;  // the level file as the game data file lists it; the level keeps it
-  bool showGhost = false;  // the level's best run flies beside the ship, when it has one
+  GhostChoice ghost = GhostChoice::None;
   // Percent of the window's width and height the race is drawn at (50 - 100), or
   // AUTO_RENDER_SCALE: full size at first, then what the frame times allow.
   int renderScale = 100;
@@ -103,6 +110,14 @@ class Race {
   std::vector<int> splits;       // this run's time at each tube's far end, or NO_SPLIT
   SplitFlash lastSplit;
   std::unique_ptr<GhostShip> ghostShip;  // null when no ghost is shown
+  // The level's author run, read at setup when a ghost is wanted and it is of this course.
+  GhostRun authorRun;
+  // The run the ghost ship flies (the best run's ghost or the author run), null when none
+  // flies. This run's splits are compared with its splits.
+  const GhostRun* rival = nullptr;
+  // The split this run's is compared with at the far end of a tube: the flying ghost's,
+  // else the best run's; NO_SPLIT when there is none.
+  int rivalSplitAt(std::size_t tube) const;
 
   // The ship has left tube `tube` through its far end at `milliseconds` of race time:
   // the first time counts, and the HUD shows it from `now` on.

@@ -197,10 +197,9 @@ bool drawScene(Race& race, RaceTime time, PictureRoute route) {
   const bool shipDestroyed = destroyed(race);
   if (shipDestroyed) time.running = false;
 
-  if (race.ghostShip && race.best.hasGhost()) {
+  if (race.ghostShip && race.rival) {
     PassTimer::mark("ghost");
-    race.ghostShip->draw(ship, race.best.ghost().poseAt(time.secondsAt(frame.now)), *race.viewFrustum,
-                         lights);
+    race.ghostShip->draw(ship, race.rival->poseAt(time.secondsAt(frame.now)), *race.viewFrustum, lights);
   }
 
   PassTimer::mark("shield");

@@ -1,0 +1,59 @@
+// Reading the shipped author runs.
+#include "save/author_run.hpp"
+
+#include <cstdio>
+
+#include "foundation/host_path.hpp"
+
+namespace {
+
+bool readBytes(const std::string& gamePath, std::string& bytes) {
+  std::FILE* file = openGameFile(gamePath, "rb");
+  if (!file) return false;
+  bytes.clear();
+  char chunk[65536];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
+  const bool read = !std::ferror(file);
+  std::fclose(file);
+  return read;
+}
+
+// The course a ghost file says it was flown on (the four bytes after magic, version
+// and rate); false when the file is too short to say.
+bool fileCourse(const std::string& bytes, std::uint32_t& course) {
+  if (bytes.size() < 12) return false;
+  course = 0;
+  for (int i = 3; i >= 0; --i) course = (course << 8) | static_cast<unsigned char>(bytes[8 + i]);
+  return true;
+}
+
+}  // namespace
+
+std::string authorRunPath(const std::string& levelPath) {
+  const std::size_t nameStart = levelPath.find_last_of("\\/");
+  std::string name = nameStart == std::string::npos ? levelPath : levelPath.substr(nameStart + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return "data\\ghosts\\author\\" + name + ".ghost";
+}
+
+bool readAuthorRun(const std::string& levelPath, std::uint32_t course, GhostRun& run, std::string& why) {
+  std::string bytes;
+  if (!readBytes(authorRunPath(levelPath), bytes)) {
+    why = "no such file";
+    return false;
+  }
+  return decodeGhostRun(bytes, course, run, why);
+}
+
+int authorMilliseconds(const std::string& levelPath) {
+  std::string bytes, why;
+  std::uint32_t course = 0;
+  GhostRun run;
+  if (!readBytes(authorRunPath(levelPath), bytes) || !fileCourse(bytes, course) ||
+      !decodeGhostRun(bytes, course, run, why)) {
+    return 0;
+  }
+  return run.finishMilliseconds;
+}
