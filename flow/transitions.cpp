@@ -6,6 +6,7 @@
 #include "platform/window.hpp"
 #include "race/hud.hpp"
 #include "render/pass_timer.hpp"
+#include "save/medals.hpp"
 #include "track/level.hpp"
 
 namespace {
@@ -78,6 +79,7 @@ void finishRace(const Race& finished, double at) {
   const int milliseconds = raceMilliseconds(flow.raceClock.stoppedSeconds());
   app.finishMenu->setTime(formatRaceTime(milliseconds));
   app.finishMenu->setTopFive(topFiveText(topFivePlace(*app.gameData, finished.level->path, milliseconds)));
+  app.finishMenu->setMedal(medalLine(medalTimes(finished.level->path), milliseconds));
   app.finishMenu->nameBox.clear();
   flow.cameraFrozen = true;
   app.sound->engineState = SoundController::ENGINE_FINISHED;

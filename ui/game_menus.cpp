@@ -79,8 +79,29 @@ TimeAttackMenu::TimeAttackMenu(GLuint program_, GLuint textProgram_, const GameD
     const LevelEntry& level = store.levels[static_cast<size_t>(i)];
     controls.push_back(makeRow(190, rowY(i), std::to_string(i), level.name));
     valueControls.push_back(makeRow(720, rowY(i), "", level.distanceText));
+    medals_.push_back(medalTimes(level.path));
   }
+  for (int i = 0; i < rows; ++i) {
+    valueControls.push_back(makeRow(450, rowY(i), "", ""));
+    bestTimes_.push_back(valueControls.back().get());
+    valueControls.push_back(makeRow(590, rowY(i), "", ""));
+    bestMedals_.push_back(valueControls.back().get());
+  }
+  showBestTimes();
   markSelection(true);
+}
+
+void TimeAttackMenu::showBestTimes() {
+  for (std::size_t i = 0; i < bestTimes_.size() && i < store.levels.size(); ++i) {
+    const BestTimeTexts texts = bestTimeTexts(bestMilliseconds(store, store.levels[i].path), medals_[i]);
+    bestTimes_[i]->text = texts.time;
+    bestMedals_[i]->text = texts.medal;
+  }
+}
+
+void TimeAttackMenu::drawText(bool centred) {
+  showBestTimes();
+  TextMenu::drawText(centred);
 }
 
 // HighscoreMenu
@@ -157,8 +178,10 @@ FinishMenu::FinishMenu(GLuint program_, GLuint textProgram_)
     : TextMenu(program_, textProgram_, "Please Enter Your Name"),
       nameBox(program_, &smallFont, 261, 300, 502, 63),
       // Between the time and the name box; not a control, so no key reaches it.
-      topFive(textProgram_, 512, 382, 1, 1, "", "", &smallFont) {
+      topFive(textProgram_, 512, 382, 1, 1, "", "", &smallFont),
+      medal(textProgram_, 512, 478, 1, 1, "", "", &smallFont) {
   topFive.placement = GlyphPlacement::Bearing;
+  medal.placement = GlyphPlacement::Bearing;
   createHeadlineImage("data\\button_finish-off.png");
   setTime("00:00.00");
 }
@@ -173,6 +196,7 @@ void FinishMenu::drawText(bool) {
   beginPictures(false);
   nameBox.draw(baseTransform);
   topFive.drawText(baseTransform, true);
+  if (!medal.text.empty()) medal.drawText(baseTransform, true);
   endPictures();
 }
 

@@ -5,8 +5,10 @@
 #include <GL/glew.h>
 
 #include <string>
+#include <vector>
 
 #include "save/game_data_store.hpp"
+#include "save/medals.hpp"
 #include "ui/controls.hpp"
 #include "ui/menu.hpp"
 
@@ -29,11 +31,21 @@ class CreditMenu : public Menu {
 };
 
 // The first five levels of the store, one row each: id "0", "1", ... names the level index.
+// Beside each distance, the level's best time and the medal it won.
 class TimeAttackMenu : public TextMenu {
  public:
   TimeAttackMenu(GLuint program, GLuint textProgram, const GameDataStore& store);
+  // With the best times as the store holds them now: a race may have filed one.
+  void drawText(bool centred) override;
+  // Sets the rows' best time texts from the store.
+  void showBestTimes();
 
   const GameDataStore& store;
+
+ private:
+  std::vector<MedalTimes> medals_;      // each row's targets, from its level's author run
+  std::vector<TextButton*> bestTimes_;  // each row's best time, held in valueControls
+  std::vector<TextButton*> bestMedals_;  // and the medal it won
 };
 
 // One page per level with its best five times; Left and Right page with wrap-around.
@@ -72,9 +84,12 @@ class FinishMenu : public TextMenu {
   void setTime(const std::string& time);
   // The line under the time ("" for none).
   void setTopFive(const std::string& text) { topFive.text = text; }
+  // The line above the time: the medal won and what the next one needs ("" for none).
+  void setMedal(const std::string& text) { medal.text = text; }
 
   TextBox nameBox;
   TextButton topFive;
+  TextButton medal;
 };
 
 // Ids: "tryagain", "restart", "mainmenu", "exit".
