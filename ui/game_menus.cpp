@@ -82,10 +82,8 @@ TimeAttackMenu::TimeAttackMenu(GLuint program_, GLuint textProgram_, const GameD
     medals_.push_back(medalTimes(level.path));
   }
   for (int i = 0; i < rows; ++i) {
-    valueControls.push_back(makeRow(450, rowY(i), "", ""));
-    bestTimes_.push_back(valueControls.back().get());
-    valueControls.push_back(makeRow(590, rowY(i), "", ""));
-    bestMedals_.push_back(valueControls.back().get());
+    bestTimes_.push_back(makeRow(450, rowY(i), "", ""));
+    bestMedals_.push_back(makeRow(590, rowY(i), "", ""));
   }
   showBestTimes();
   markSelection(true);
@@ -102,6 +100,10 @@ void TimeAttackMenu::showBestTimes() {
 void TimeAttackMenu::drawText(bool centred) {
   showBestTimes();
   TextMenu::drawText(centred);
+  beginPictures(false);
+  for (const std::unique_ptr<TextButton>& time : bestTimes_) time->drawText(baseTransform, false);
+  for (const std::unique_ptr<TextButton>& medal : bestMedals_) medal->drawText(baseTransform, false);
+  endPictures();
 }
 
 // HighscoreMenu

@@ -4,6 +4,7 @@
 
 #include <GL/glew.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,13 +40,17 @@ class TimeAttackMenu : public TextMenu {
   void drawText(bool centred) override;
   // Sets the rows' best time texts from the store.
   void showBestTimes();
+  // Row i's best time and medal as last set.
+  const TextButton& bestTime(std::size_t row) const { return *bestTimes_.at(row); }
+  const TextButton& bestMedal(std::size_t row) const { return *bestMedals_.at(row); }
 
   const GameDataStore& store;
 
  private:
   std::vector<MedalTimes> medals_;      // each row's targets, from its level's author run
-  std::vector<TextButton*> bestTimes_;  // each row's best time, held in valueControls
-  std::vector<TextButton*> bestMedals_;  // and the medal it won
+  // Each row's best time and the medal it won; not value controls, which hold the distances.
+  std::vector<std::unique_ptr<TextButton>> bestTimes_;
+  std::vector<std::unique_ptr<TextButton>> bestMedals_;
 };
 
 // One page per level with its best five times; Left and Right page with wrap-around.

@@ -2,6 +2,7 @@
 // and the finish screen put them, on a fixture level with an author run of its own.
 #include "save/medals.hpp"
 
+#include <IL/il.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "save/atomic_file.hpp"
 #include "save/author_run.hpp"
 #include "save/game_data_store.hpp"
+#include "ui/game_menus.hpp"
 
 namespace {
 
@@ -100,6 +102,32 @@ TEST_F(MedalDisplay, TheLevelListShowsTheBestTimeAndItsMedal) {
     EXPECT_EQ(shown.time, c.time) << c.level;
     EXPECT_EQ(shown.medal, c.medal) << c.level;
   }
+}
+
+TEST_F(MedalDisplay, TheLevelListPutsThemBesideTheDistanceAsTheStoreHasThemNow) {
+  testing::internal::CaptureStdout();
+  GameDataStore store("gamedata.txt");
+  testing::internal::GetCapturedStdout();
+  ilInit();  // the menu's pictures are not there; it says so and goes on
+  testing::internal::CaptureStdout();
+  TimeAttackMenu menu(1, 2, store);
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(menu.valueControls.size(), 3u) << "the distances stay the value column";
+  EXPECT_EQ(menu.bestTime(0).text, "01:05.00");
+  EXPECT_EQ(menu.bestMedal(0).text, "Gold");
+  EXPECT_EQ(menu.bestTime(2).text, "");
+  for (std::size_t row = 0; row < 3; ++row) {
+    EXPECT_EQ(menu.bestTime(row).y, menu.valueControls[row]->y);
+    EXPECT_LT(menu.bestMedal(row).x, menu.valueControls[row]->x);
+    EXPECT_LT(menu.bestTime(row).x, menu.bestMedal(row).x);
+  }
+  // A race files a time: the list shows it the next time it is drawn.
+  store.fileResult(HighscoreEntry("data\\levels\\unflown.txt", "NEW", 42000));
+  store.fileResult(HighscoreEntry("data\\levels\\fixture.txt", "NEW", 61000));
+  menu.showBestTimes();
+  EXPECT_EQ(menu.bestTime(2).text, "00:42.00");
+  EXPECT_EQ(menu.bestTime(0).text, "01:01.00");
+  EXPECT_EQ(menu.bestMedal(0).text, "Author");
 }
 
 TEST_F(MedalDisplay, TheFinishScreenNamesTheMedalWonAndWhatTheNextNeeds) {
