@@ -16,6 +16,9 @@
 // The objects that live from start-up to shutdown, owned by the application.
 struct AppObjects {
   std::unique_ptr<GameDataStore> gameData;
+  // The chosen course of the day's own game data file (its level and highscores); null
+  // until one is chosen.
+  std::unique_ptr<GameDataStore> courseData;
   SettingsStore settings;  // the player's settings file
   KeyBindings bindings;    // the key of each race action, from the settings
   KeyBindings padBindings{InputDevice::Pad};  // its pad button, from the settings

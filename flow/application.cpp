@@ -9,10 +9,12 @@
 #include <cstring>
 
 #include "flow/benchmark.hpp"
+#include "flow/command_line.hpp"
 #include "flow/flow_state.hpp"
 #include "flow/gamepad.hpp"
 #include "flow/menu_music.hpp"
 #include "flow/options_screen.hpp"
+#include "flow/transitions.hpp"
 #include "foundation/console_log.hpp"
 #include "foundation/frame_context.hpp"
 #include "platform/quit_signals.hpp"
@@ -144,12 +146,19 @@ void shutDown() {
 
 int runGame(int argc, char** argv) {
   const std::optional<std::string> benchmark = benchmarkRequest(argc, argv);
+  const std::optional<std::uint32_t> course = courseRequest(argc, argv);
   const int failure = startUp(argc, argv);
   if (failure != 0) return failure;
   int code = 0;
+  if (course) flow.courseSeed = *course;
   if (benchmark) {
-    code = runBenchmark(*benchmark);
+    code = runBenchmark(*benchmark, course);
   } else {
+    if (course) {
+      // The course of that seed waits selected in the time-attack list: its last row.
+      app.timeAttackMenu->selectPrevious();
+      openScreen(GameState::LevelSelect);
+    }
     while (flow.running) mainLoopPass();
   }
   shutDown();

@@ -3,6 +3,7 @@
 // choice of level are shared with the benchmarks in bench/.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ int longestLevel(const GameDataStore& data);
 // -1 when no level matches.
 int levelByFileName(const GameDataStore& data, const std::string& name);
 
-// Runs the benchmark in the started game on the level named (longest when ""); prints
-// the figures and returns the exit code: 0, or 2 when there is no such level or no race.
-int runBenchmark(const std::string& level);
+// Runs the benchmark in the started game on the level named (longest when ""), or on the
+// course of the day of `course` when there is one; prints the figures and returns the
+// exit code: 0, or 2 when there is no such level or no race.
+int runBenchmark(const std::string& level, std::optional<std::uint32_t> course = std::nullopt);

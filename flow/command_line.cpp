@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "course/daily_course.hpp"
+
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine line;
   for (int i = 1; i < argc; ++i) {
@@ -22,6 +24,18 @@ CommandLine parseCommandLine(int argc, char** argv) {
       if (i + 1 < argc && argv[i + 1] && argv[i + 1][0] != '-') ++i;
       continue;
     }
+    if (std::strcmp(arg, "--course") == 0) {
+      std::uint32_t seed = 0;
+      const char* next = i + 1 < argc && argv[i + 1] ? argv[i + 1] : nullptr;
+      if (next && parseCourseSeed(next, seed)) {
+        ++i;
+        continue;
+      }
+      line.action = CommandLineAction::Refuse;
+      line.problem = next ? "'" + std::string(next) + "' is not a course seed (a number, or a date as 20261216)"
+                          : "--course needs a seed (a number, or a date as 20261216)";
+      return line;
+    }
     line.action = CommandLineAction::Refuse;
     line.problem = arg[0] == '-' ? "unknown option '" + std::string(arg) + "'"
                                  : "unexpected argument '" + std::string(arg) + "'";
@@ -30,8 +44,16 @@ CommandLine parseCommandLine(int argc, char** argv) {
   return line;
 }
 
+std::optional<std::uint32_t> courseRequest(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    std::uint32_t seed = 0;
+    if (argv[i] && argv[i + 1] && std::strcmp(argv[i], "--course") == 0 && parseCourseSeed(argv[i + 1], seed)) return seed;
+  }
+  return std::nullopt;
+}
+
 std::string usageText() {
-  return "Usage: streamflight [-f] [--benchmark [LEVEL]]\n"
+  return "Usage: streamflight [-f] [--benchmark [LEVEL]] [--course SEED]\n"
          "       streamflight --help | --version\n"
          "Race a spaceship through glowing tubes in space against the clock.\n"
          "\n"
@@ -39,6 +61,9 @@ std::string usageText() {
          "  --benchmark [LEVEL]  the game's pilot flies LEVEL (a level file's name, as in\n"
          "                       asteroid_belt; the longest level without it) and the\n"
          "                       frame times are printed\n"
+         "  --course SEED        the course of the day of SEED (a number, or a date as\n"
+         "                       20261216), chosen in the time-attack list; with\n"
+         "                       --benchmark the pilot flies it\n"
          "  --help               print this help and exit\n"
          "  --version            print the version and exit\n";
 }

@@ -1,10 +1,12 @@
-// The command line as a player types it: "-f", "--benchmark [LEVEL]", "--help",
-// "--version"; anything else is refused with the usage. The game reads "-f" and the
-// benchmark's level itself (fullscreenRequested, benchmarkRequest); this decides
-// whether it starts at all.
+// The command line as a player types it: "-f", "--benchmark [LEVEL]", "--course SEED",
+// "--help", "--version"; anything else is refused with the usage. The game reads "-f",
+// the benchmark's level and the course's seed itself (fullscreenRequested,
+// benchmarkRequest, courseRequest); this decides whether it starts at all.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 enum class CommandLineAction {
@@ -23,6 +25,9 @@ struct CommandLine {
 // or argument the game does not know decides. The argument after "--benchmark" is its
 // level unless it starts with "-".
 CommandLine parseCommandLine(int argc, char** argv);
+
+// The seed after "--course" (a number, or a date as 20261216); nothing without one.
+std::optional<std::uint32_t> courseRequest(int argc, char** argv);
 
 // "Usage: streamflight ..." with one line per option.
 std::string usageText();

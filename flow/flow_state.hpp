@@ -2,6 +2,7 @@
 // frame driver, the keys and the pad read. The state changes only in flow/transitions.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/window.hpp"
@@ -67,6 +68,9 @@ struct FlowVariables {
   GameState gameState = GameState::MainMenu;  // changed by flow/transitions alone
   GameMode gameMode = GameMode::SingleRace;
   int levelIndex = 0;            // index into the game data store's level list
+  // The race is on the course of the day: levelIndex then indexes app.courseData's list.
+  bool courseOfTheDay = false;
+  std::uint32_t courseSeed = 0;  // the seed of the course of the day; 0: today's date (UTC)
   unsigned int frameCount = 0;   // frames since the last frame-rate message
   float lastFrameRateTime = 0.0f;
   double lastFrameTime = 0.0;    // time stamp of the previous race frame

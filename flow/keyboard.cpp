@@ -78,7 +78,12 @@ void levelSelect(int key) {
   if (key == keys::UP) app.timeAttackMenu->selectPrevious();
   if (key == keys::DOWN) app.timeAttackMenu->selectNext();
   if (key == keys::ENTER && app.timeAttackMenu->selectedControl()) {
-    loadRace(std::atoi(selectedId(*app.timeAttackMenu).c_str()), GameMode::SingleRace);
+    const std::string id = selectedId(*app.timeAttackMenu);
+    if (id == COURSE_OF_THE_DAY_ID) {
+      loadRace(0, GameMode::SingleRace, true);
+    } else {
+      loadRace(std::atoi(id.c_str()), GameMode::SingleRace);
+    }
   }
 }
 

@@ -10,11 +10,11 @@
 #include "pilot/race_pilot.hpp"
 #include "platform/window.hpp"
 
-void startPilotedRace(int levelIndex, PilotRole role) {
+void startPilotedRace(int levelIndex, PilotRole role, bool courseOfTheDay) {
   // A player's race with level music has silenced the menus; a demo leaves them as it found them.
   flow.menuMusicBeforePilot = app.sound && app.sound->musicLoaded;
   flow.pilotRole = role;
-  loadRace(levelIndex, GameMode::SingleRace);
+  loadRace(levelIndex, GameMode::SingleRace, courseOfTheDay);
 }
 
 void endPilotedRace() {

@@ -9,8 +9,9 @@
 constexpr double ATTRACT_IDLE_SECONDS = 30.0;
 
 // Sends the game to a race on the level with the pilot at the controls (role Benchmark
-// or Demo): loading picture, race setup and countdown as for a player.
-void startPilotedRace(int levelIndex, PilotRole role);
+// or Demo): loading picture, race setup and countdown as for a player. On the course of
+// the day when `courseOfTheDay` (levelIndex then indexes its own level list).
+void startPilotedRace(int levelIndex, PilotRole role, bool courseOfTheDay = false);
 // Ends the piloted race without filing anything: back to the main menu, where the pilot
 // leaves the controls.
 void endPilotedRace();

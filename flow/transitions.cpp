@@ -27,11 +27,14 @@ void openScreen(GameState screen) {
   if (screen == GameState::Credits) flow.creditsStart = static_cast<float>(platform::getTime());
 }
 
-void loadRace(int levelIndex, GameMode mode) {
+void loadRace(int levelIndex, GameMode mode, bool courseOfTheDay) {
   flow.levelIndex = levelIndex;
+  flow.courseOfTheDay = courseOfTheDay;
   flow.gameMode = mode;
   flow.gameState = GameState::Loading;
 }
+
+GameDataStore& raceData() { return flow.courseOfTheDay && app.courseData ? *app.courseData : *app.gameData; }
 
 void setUpNextFrame() { flow.gameState = GameState::RaceSetup; }
 
@@ -78,7 +81,7 @@ void finishRace(const Race& finished, double at) {
   flow.raceClock.pause(at);
   const int milliseconds = raceMilliseconds(flow.raceClock.stoppedSeconds());
   app.finishMenu->setTime(formatRaceTime(milliseconds));
-  app.finishMenu->setTopFive(topFiveText(topFivePlace(*app.gameData, finished.level->path, milliseconds)));
+  app.finishMenu->setTopFive(topFiveText(topFivePlace(raceData(), finished.level->path, milliseconds)));
   app.finishMenu->setMedal(medalLine(medalTimes(finished.level->path), milliseconds));
   app.finishMenu->nameBox.clear();
   flow.cameraFrozen = true;
@@ -114,7 +117,7 @@ void afterRace() {
       }
       break;
     case GameMode::RetrySingle:
-      loadRace(flow.levelIndex, GameMode::SingleRace);
+      loadRace(flow.levelIndex, GameMode::SingleRace, flow.courseOfTheDay);
       break;
   }
 }

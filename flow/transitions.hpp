@@ -5,12 +5,16 @@
 
 #include "flow/flow_state.hpp"
 
+class GameDataStore;
+
 class Race;
 
 // A menu screen (isMenuScreen); the credits start rolling.
 void openScreen(GameState screen);
 // The loading picture, then the setup of a race on the level, in this mode.
-void loadRace(int levelIndex, GameMode mode);
+void loadRace(int levelIndex, GameMode mode, bool courseOfTheDay = false);
+// The game data file of the race's level: the course of the day's own, or the player's.
+GameDataStore& raceData();
 // From the loading picture to the race's setup.
 void setUpNextFrame();
 // The race is built: its clock stands at zero and the countdown begins at `now`.

@@ -86,6 +86,8 @@ TimeAttackMenu::TimeAttackMenu(GLuint program_, GLuint textProgram_, const GameD
     bestMedals_.push_back(makeRow(590, rowY(i), "", ""));
   }
   showBestTimes();
+  // After the levels: the course of the day, laid out when it is chosen.
+  controls.push_back(makeRow(190, rowY(rows), COURSE_OF_THE_DAY_ID, COURSE_OF_THE_DAY));
   markSelection(true);
 }
 

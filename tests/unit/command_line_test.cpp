@@ -71,6 +71,13 @@ TEST(CommandLine, EachArgumentListStartsTheGameOrAnswersWithTheRightTextAndCode)
       {{"quick"}, 2, "", "streamflight: unexpected argument 'quick'\n" + usage},
       {{"--benchmark", "quick", "other"}, 2, "", "streamflight: unexpected argument 'other'\n" + usage},
       {{""}, 2, "", "streamflight: unexpected argument ''\n" + usage},
+      {{"--course", "20261216"}, -1, "", ""},
+      {{"--course", "42", "-f"}, -1, "", ""},
+      {{"--benchmark", "--course", "20261216"}, -1, "", ""},
+      {{"--course"}, 2, "", "streamflight: --course needs a seed (a number, or a date as 20261216)\n" + usage},
+      {{"--course", "-f"}, 2, "", "streamflight: '-f' is not a course seed (a number, or a date as 20261216)\n" + usage},
+      {{"--course", "2026-12-16"}, 2, "",
+       "streamflight: '2026-12-16' is not a course seed (a number, or a date as 20261216)\n" + usage},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -84,7 +91,7 @@ TEST(CommandLine, EachArgumentListStartsTheGameOrAnswersWithTheRightTextAndCode)
 }
 
 TEST(CommandLine, TheUsageNamesEveryOptionAndTheVersionIsTheProjects) {
-  for (const char* option : {"-f", "--benchmark [LEVEL]", "--help", "--version"}) {
+  for (const char* option : {"-f", "--benchmark [LEVEL]", "--course SEED", "--help", "--version"}) {
     EXPECT_NE(usageText().find(option), std::string::npos) << option;
   }
   EXPECT_EQ(usageText().rfind("Usage: streamflight ", 0), 0u);
@@ -119,6 +126,27 @@ TEST(CommandLine, AnArgumentItPassesOverAsTheBenchmarksLevelIsTheLevelFlown) {
     std::vector<char*> argv;
     for (std::string& a : c.args) argv.push_back(a.data());
     EXPECT_EQ(benchmarkRequest(static_cast<int>(argv.size()), argv.data()), std::optional<std::string>(c.level));
+  }
+}
+
+TEST(CommandLine, TheSeedAfterCourseIsTheCourseChosen) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::uint32_t> seed;
+  };
+  const Case cases[] = {
+      {{"--course", "20261216"}, 20261216u},
+      {{"-f", "--benchmark", "--course", "7"}, 7u},
+      {{"--benchmark", "asteroid_belt"}, std::nullopt},
+      {{"--course"}, std::nullopt},
+      {{"--course", "x"}, std::nullopt},
+  };
+  for (Case c : cases) {
+    SCOPED_TRACE(c.args.size());
+    c.args.insert(c.args.begin(), "streamflight");
+    std::vector<char*> argv;
+    for (std::string& a : c.args) argv.push_back(a.data());
+    EXPECT_EQ(courseRequest(static_cast<int>(argv.size()), argv.data()), c.seed);
   }
 }
 
