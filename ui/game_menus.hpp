@@ -31,12 +31,12 @@ class CreditMenu : public Menu {
   Button* selectedControl() override { return nullptr; }
 };
 
-// The first five levels of the store, one row each: id "0", "1", ... names the level index.
-// Beside each distance, the level's best time and the medal it won.
 // The time-attack list's last row and its id.
 constexpr const char* COURSE_OF_THE_DAY = "Course of the day";
 constexpr const char* COURSE_OF_THE_DAY_ID = "course";
 
+// The first five levels of the store, one row each: id "0", "1", ... names the level index.
+// Beside each distance, the level's best time and the medal it won.
 class TimeAttackMenu : public TextMenu {
  public:
   TimeAttackMenu(GLuint program, GLuint textProgram, const GameDataStore& store);
