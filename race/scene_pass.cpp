@@ -96,6 +96,24 @@ void drawExhaust(const Race& race, EngineParticles* particles, SubObject* axis, 
   particles->draw(emitter, static_cast<float>(frame.frameDelta), frame.now);
 }
 
+// The exhaust's points are faint discs that only add up to a glow: drawn any other way
+// they are dark rims over the sky and the tubes, so transparency off leaves them as they
+// are, and they hide nothing (no depth). Each point takes its pixel out of the blur control
+// (the second output) by as much as it lights it: the dense plume stays sharp, and the sky
+// and tubes seen through its faint edges streak as they would without it.
+void drawExhausts(const Race& race) {
+  const Raumschiff& ship = *race.ship;
+  glEnable(GL_BLEND);
+  glBlendFunci(0, GL_ONE, GL_ONE);
+  glBlendFunci(1, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  drawExhaust(race, race.leftParticles.get(), ship.leftAxis, ship.leftEngine);
+  drawExhaust(race, race.rightParticles.get(), ship.rightAxis, ship.rightEngine);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
 // Only the runs of a tunnel's rings that the view frustum (a little wider than the
 // camera's, with the same near and far planes) may see are drawn, and a tunnel with none
 // in view not at all: the rest could not put a pixel on the screen. The picture is the
@@ -207,18 +225,10 @@ bool drawScene(Race& race, RaceTime time, PictureRoute route) {
     race.shieldModel->transform = ship.transform;
     race.shield->draw(frame.view, frame.projection, lights);
   }
+  // With transparency off the tubes are opaque and write their depth: the see-through
+  // exhaust is drawn over them once they are in the picture.
   PassTimer::mark("particles");
-  // The exhaust's points add up to a glow and hide nothing behind them; the blur
-  // control (the second output) is written as it is, unblended.
-  if (!debugSwitches.transparencyOff) {
-    glEnablei(GL_BLEND, 0);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glDepthMask(GL_FALSE);
-  }
-  drawExhaust(race, race.leftParticles.get(), ship.leftAxis, ship.leftEngine);
-  drawExhaust(race, race.rightParticles.get(), ship.rightAxis, ship.rightEngine);
-  glDisablei(GL_BLEND, 0);
-  glDepthMask(GL_TRUE);
+  if (!debugSwitches.transparencyOff) drawExhausts(race);
   scene.unbind();
 
   if (!debugSwitches.hdrOff) {
@@ -233,6 +243,13 @@ bool drawScene(Race& race, RaceTime time, PictureRoute route) {
   for (StreamTunnel* tunnel : onScreen) tunnel->draw(frame.view, frame.projection, lights);
   scene.unbind();
 
+  if (debugSwitches.transparencyOff && debugSwitches.motionBlurOff) {
+    PassTimer::mark("particles");
+    scene.bind();
+    drawExhausts(race);
+    scene.unbind();
+  }
+
   if (debugSwitches.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   if (debugSwitches.motionBlurOff) {
     frame.blurHistoryStale = true;
@@ -243,6 +260,12 @@ bool drawScene(Race& race, RaceTime time, PictureRoute route) {
   } else {
     PassTimer::mark("tube depth");
     tunnelDepthPass(race, onScreen);
+    if (debugSwitches.transparencyOff) {
+      PassTimer::mark("particles");
+      blur.beginScene();
+      drawExhausts(race);
+      blur.unbind();
+    }
     PassTimer::mark("motion blur");
     frame.viewProjectionInverse =
         Matrix4::multiply(Matrix4::inverse(frame.projection), Matrix4::inverse(frame.view));
