@@ -14,6 +14,7 @@
 #include "objects/raumschiff.hpp"
 #include "pilot/race_pilot.hpp"
 #include "platform/window.hpp"
+#include "race/hud_style.hpp"
 #include "race/race.hpp"
 #include "render/shader_library.hpp"
 #include "save/game_data_store.hpp"
@@ -97,6 +98,9 @@ const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 const float kAhead[4] = {0.3f, 0.6f, 1.0f, 1.0f};
 const float kBehind[4] = {1.0f, 0.55f, 0.05f, 1.0f};
 
+// The frame-rate counter's messages (the frame driver writes them "FrameRate:  %3u").
+bool isFrameRateMessage(const OnScreenMessage& m) { return m.text.rfind("FrameRate:", 0) == 0; }
+
 const float* differenceColour(const SplitDifference& d) {
   if (d.hundredths < 0) return kAhead;
   return d.hundredths > 0 ? kBehind : kWhite;
@@ -104,13 +108,13 @@ const float* differenceColour(const SplitDifference& d) {
 
 // The split of the tube passed last, for two seconds: the run's time there and, when
 // the best run passed it too, the difference, below the middle of the top edge.
-void splitTexts(Race& race, double now) {
+void splitTexts(Race& race, HudStyle style, double now) {
   const SplitFlashTexts texts = splitFlashTexts(race, now);
   if (texts.time.empty()) return;
-  race.fonts.timeFont.drawText(texts.time.c_str(), 430, 690, kWhite, true, GlyphPlacement::Bearing);
+  drawHudText(race.fonts.timeFont, style, texts.time.c_str(), 430, 690, kWhite, GlyphPlacement::Bearing);
   if (!texts.difference) return;
-  race.fonts.timeFont.drawText(texts.difference->text.c_str(), 462, 640, differenceColour(*texts.difference), true,
-                               GlyphPlacement::Bearing);
+  drawHudText(race.fonts.timeFont, style, texts.difference->text.c_str(), 462, 640,
+              differenceColour(*texts.difference), GlyphPlacement::Bearing);
 }
 
 void raceTexts(Race& race, const HudView& view) {
@@ -118,21 +122,28 @@ void raceTexts(Race& race, const HudView& view) {
   if (now - view.countdownStart > COUNTDOWN_SECONDS) {
     // The switch to racing comes after this frame's drawing: until then the clock
     // stands at the start instead of counting from the race's setup.
-    race.fonts.timeFont.drawText(clockText(view.time.secondsAt(now)).c_str(), 20, 720, kBlue, true);
+    drawHudText(race.fonts.timeFont, view.style, clockText(view.time.secondsAt(now)).c_str(), 20, 720, kBlue);
     char energy[16];
     std::snprintf(energy, sizeof energy, "%u", static_cast<unsigned>(race.ship ? race.ship->energy : 0.0f));
-    race.fonts.energyFont.drawText(energy, 20, 20, kRed, true);
-    splitTexts(race, now);
+    drawHudText(race.fonts.energyFont, view.style, energy, 20, 20, kRed);
+    splitTexts(race, view.style, now);
   }
   if (view.demo) {
-    race.fonts.messageFont.drawText(DEMO_MESSAGE, 420, 40, kGrey, true, GlyphPlacement::Bearing);
+    drawHudText(race.fonts.messageFont, view.style, DEMO_MESSAGE, 420, 40, kGrey, GlyphPlacement::Bearing);
   }
   sortMessages();
   if (debugSwitches.showMessages) {
     int i = 0;
     for (const OnScreenMessage& m : messageList) {
-      race.fonts.messageFont.drawText(m.text.c_str(), 10, 700 - 21 * i, kGrey, true);
+      drawHudText(race.fonts.messageFont, view.style, m.text.c_str(), 10, 700 - 21 * i, kGrey);
       ++i;
+    }
+  } else if (view.frameRate) {
+    // The frame rate alone, where the list would show its first line: the newest count
+    // (the one before it may live on for this frame). F2 stops the counting, and with it this.
+    const auto newest = std::find_if(messageList.rbegin(), messageList.rend(), isFrameRateMessage);
+    if (newest != messageList.rend()) {
+      drawHudText(race.fonts.messageFont, view.style, newest->text.c_str(), 10, 700, kGrey);
     }
   }
   expireMessages(platform::getTime());
@@ -183,8 +194,8 @@ void drawHud(Race& race, const HudView& view) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   if (view.raceTexts) raceTexts(race, view);
   if (view.countdown) {
-    race.fonts.countdownFont.drawText(countdownDigit(platform::getTime() - view.countdownStart), 400, 200, kRed,
-                                     true);
+    drawHudText(race.fonts.countdownFont, view.style, countdownDigit(platform::getTime() - view.countdownStart), 400,
+                200, kRed);
   }
   glDisable(GL_BLEND);
   if (debugSwitches.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);

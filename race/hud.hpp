@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "race/hud_style.hpp"
 #include "race/race_clock.hpp"
 
 class GameDataStore;
@@ -18,6 +19,9 @@ struct HudView {
   bool countdown = false;       // the countdown's digit
   double countdownStart = 0.0;  // platform seconds at the race's setup or restart
   bool demo = false;            // a demo race: says how to get back to the menu
+  HudStyle style = HudStyle::Classic;  // how the texts are drawn
+  // The frame-rate messages shown by themselves while the message list (F7) is off.
+  bool frameRate = false;
 };
 
 // The race clock, shield energy, countdown and message list over the race's picture.
