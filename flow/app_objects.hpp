@@ -11,6 +11,7 @@
 #include "sound/sound_controller.hpp"
 #include "ui/controls.hpp"
 #include "ui/game_menus.hpp"
+#include "ui/help_overlay.hpp"
 #include "ui/options_menus.hpp"
 
 // The objects that live from start-up to shutdown, owned by the application.
@@ -35,6 +36,7 @@ struct AppObjects {
   ControlsScreenState controlsScreen;
   std::unique_ptr<Panel> helpPicture;
   std::unique_ptr<Panel> loadingPicture;
+  std::unique_ptr<HelpOverlay> helpTexts;  // the player's keys over the help and loading pictures
   std::unique_ptr<Panel> backgroundPicture;
 };
 

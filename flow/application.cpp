@@ -65,6 +65,7 @@ void createMenusAndPictures() {
   refreshOptionScreens();
   app.helpPicture = makePicture(menu, "data\\help.png");
   app.loadingPicture = makePicture(menu, "data\\loading.png");
+  app.helpTexts = std::make_unique<HelpOverlay>(text);
   app.backgroundPicture = makePicture(menu, "data\\bg.png");
 }
 
@@ -81,6 +82,7 @@ void deleteMenusAndPictures() {
   app.backgroundPicture.reset();
   app.helpPicture.reset();
   app.loadingPicture.reset();
+  app.helpTexts.reset();
 }
 
 int startUp(int argc, char** argv) {

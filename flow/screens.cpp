@@ -6,6 +6,7 @@
 
 #include "flow/app_objects.hpp"
 #include "flow/flow_state.hpp"
+#include "flow/help_texts.hpp"
 #include "flow/running_race.hpp"
 #include "foundation/debug_switches.hpp"
 #include "platform/window.hpp"
@@ -29,6 +30,23 @@ void drawPicture(Panel* picture) {
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   glUseProgram(0);
+}
+
+// The player's keys over the help or loading picture; a connected pad's buttons too.
+void drawKeyTexts(bool help) {
+  if (!app.helpTexts) return;
+  const KeyBindings* pad = platform::getPad().connected ? &app.padBindings : nullptr;
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (help) {
+    app.helpTexts->drawHelp(helpRows(app.bindings, pad), helpReturnLine(app.bindings, pad),
+                            thrustTip(app.bindings, pad, false));
+  } else {
+    app.helpTexts->drawLoadingTip(thrustTip(app.bindings, pad, true));
+  }
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace
@@ -69,9 +87,11 @@ void drawScreenOverlay() {
       break;
     case GameState::Help:
       drawPicture(app.helpPicture.get());
+      drawKeyTexts(true);
       break;
     case GameState::Loading:
       drawPicture(app.loadingPicture.get());
+      drawKeyTexts(false);
       break;
     default:
       break;

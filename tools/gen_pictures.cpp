@@ -132,8 +132,7 @@ Image loadingScreen(const Fonts& fonts) {
     float x = 512 - 6 * 22 + i * 22 + 3;
     img.fillRoundRect(x, 462, x + 14, 470, 1.5f, Rgba{kCyan.r, kCyan.g, kCyan.b, 0.25f + 0.75f * (i < 8)});
   }
-  centreText(img, fonts.regular, "Hold W to carry your speed across the gaps between the tubes.", 512, 640, 20,
-             Rgba{0.8f, 0.88f, 0.95f, 0.9f});
+  // The tip under the bar names the player's thrust key: the game writes it over the veil.
   return img;
 }
 
@@ -239,23 +238,12 @@ Image helpScreen(const Fonts& fonts) {
   fonts.bold.draw(title, "CONTROLS", 80, 92, 44, kWhite, 8);
   addGlow(img, title, 6, kCyan, 1.0f);
   img.composite(title, 0, 0);
-  fonts.regular.draw(img, "F1 or Esc returns to the race", 640, 90, 19, Rgba{0.7f, 0.85f, 0.95f, 1});
-
+  // The keys of the race actions are the player's: the game writes the rows of the left
+  // column under these titles, the way back to the race beside the headline and the
+  // thrust line under the rules. The debug keys on the right cannot be rebound.
   const float lx = 80, rx = 540, colW = 405;
-  float y = sectionTitle(img, fonts, "FLIGHT", lx, 140, colW);
-  y = drawKeyRow(img, fonts, {{"W"}, "thrust (boost)"}, lx, y, lx + 150);
-  y = drawKeyRow(img, fonts, {{"S"}, "brake"}, lx, y, lx + 150);
-  y = drawKeyRow(img, fonts, {{"A", "/", "D"}, "roll left / right"}, lx, y, lx + 150);
-  y = drawKeyRow(img, fonts, {{"^", "/", "v"}, "nose down / up"}, lx, y, lx + 150);
-  y = drawKeyRow(img, fonts, {{"<", "/", ">"}, "turn left / right"}, lx, y, lx + 150);
-  y = sectionTitle(img, fonts, "CAMERA (NUMERIC KEYPAD)", lx, y + 10, colW);
-  y = drawKeyRow(img, fonts, {{"8", "/", "2"}, "orbit up / down"}, lx, y, lx + 150);
-  y = drawKeyRow(img, fonts, {{"4", "/", "6"}, "orbit left / right"}, lx, y, lx + 150);
-  y = drawKeyRow(img, fonts, {{"5"}, "back behind the ship"}, lx, y, lx + 150);
-  y = sectionTitle(img, fonts, "GAME", lx, y + 10, colW);
-  y = drawKeyRow(img, fonts, {{"Esc"}, "pause menu"}, lx, y, lx + 150);
-  y = drawKeyRow(img, fonts, {{"F1"}, "this help"}, lx, y, lx + 150);
-  drawKeyRow(img, fonts, {{"Ctrl", "+", "Alt", "+", "Esc"}, "quit"}, lx, y, lx + 150);
+  const char* const titles[] = {"FLIGHT", "CAMERA", "GAME"};
+  for (int i = 0; i < 3; ++i) sectionTitle(img, fonts, titles[i], lx, helpTitleBaseline(i), colW);
 
   float r = sectionTitle(img, fonts, "DEBUG VIEWS (WHILE RACING)", rx, 140, colW);
   const std::vector<std::pair<KeyRow, KeyRow>> debug = {
@@ -294,8 +282,6 @@ Image helpScreen(const Fonts& fonts) {
   for (const auto& p : rule) width += fonts.regular.measure(p.first, rs);
   float pen = 512 - width * 0.5f;
   for (const auto& p : rule) pen = fonts.regular.draw(img, p.first, pen, 680, rs, p.second);
-  centreText(img, fonts.regular, "The thrust works only inside the tubes: hold W to carry your speed across the gaps.",
-             512, 708, rs, plain);
   return img;
 }
 
