@@ -15,6 +15,7 @@
 
 #include "flow/transitions.hpp"
 #include "foundation/debug_switches.hpp"
+#include "race/ghost_ship.hpp"
 #include "race_on_test_platform.hpp"
 #include "screenshot.hpp"
 
@@ -85,6 +86,9 @@ class FrameOfRecord : public RaceOnTestPlatform {
 TEST_F(FrameOfRecord, EveryRouteDrawsTheRecordedPicture) {
   useLevels({"data\\levels\\asteroid_belt.txt"});
   startRace(0);
+  // The pictures were recorded with no ghost flying (the author run's has tests of its own).
+  race->ghostShip.reset();
+  race->rival = nullptr;
   toRacing();
   // Flying fast along the course and turning a little: the sky and tube streak.
   btRigidBody& body = *race->ship->rigidBody;
