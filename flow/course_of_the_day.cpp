@@ -127,7 +127,16 @@ bool prepareCourse(std::uint32_t seed) {
   if (!fs::exists(hostPath(level), error) || !fs::exists(hostPath(courseGameDataPath(gameDataPath, seed)), error)) {
     FoundCourse found;
     const auto started = std::chrono::steady_clock::now();
-    if (!findCourse(seed, found, showProgress)) {
+    // At most four pictures a second: a software renderer takes longer to draw one than
+    // the pilot takes to fly a stretch.
+    std::chrono::steady_clock::time_point shown;
+    const auto progress = [&shown](const std::string& line) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - shown < std::chrono::milliseconds(250)) return;
+      shown = now;
+      showProgress(line);
+    };
+    if (!findCourse(seed, found, progress)) {
       logErrorLine("No course for seed " + std::to_string(seed) + ": the pilot finished none of the next 100");
       return false;
     }

@@ -86,8 +86,9 @@ TimeAttackMenu::TimeAttackMenu(GLuint program_, GLuint textProgram_, const GameD
     bestMedals_.push_back(makeRow(590, rowY(i), "", ""));
   }
   showBestTimes();
-  // After the levels: the course of the day, laid out when it is chosen.
-  controls.push_back(makeRow(190, rowY(rows), COURSE_OF_THE_DAY_ID, COURSE_OF_THE_DAY));
+  // After the levels: the course of the day, laid out when it is chosen. A little closer
+  // than the rows above, so that a sixth row keeps inside the list's frame.
+  controls.push_back(makeRow(190, rowY(rows) + 28.0f, COURSE_OF_THE_DAY_ID, COURSE_OF_THE_DAY));
   markSelection(true);
 }
 
