@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
   }
   const std::string which =
       longest ? ", the longest level (" + std::to_string(static_cast<int>(courseLength)) + " units of course)" : "";
-  debugSwitches.renderScale = scale;
+  app.playerSettings.renderScale = scale;
   const std::string drawn = scale < 100 ? " drawn at " + std::to_string(scale) + " %" : "";
   std::fprintf(out, "Frame time: %d frames per route (after %d warm-up frames) on \"%s\"%s, 1024x768%s, %s\n",
                frames, warmup, levelName.c_str(), which.c_str(), drawn.c_str(),

@@ -10,89 +10,115 @@
 #include "foundation/debug_switches.hpp"
 #include "input/pad_state.hpp"
 #include "platform/key_codes.hpp"
+#include "save/player_settings.hpp"
 #include "save/settings_store.hpp"
 
 namespace {
 
 constexpr int VOLUME_STEP = 10;
 
-std::string onOff(bool on) { return on ? "On" : "Off"; }
+// The render scale's steps, Auto first; a value written by hand between them is kept until changed.
+const int SCALE_CHOICES[] = {AUTO_RENDER_SCALE, 50, 75, 100};
 
-int volume(const char* key) { return app.settings.getInt(key, 100, 0, 100); }
+// The Options row that shows each setting; the ghost row shows two settings at once.
+struct RowSetting {
+  const char* row;
+  const char* key;
+  const char* offText;  // on/off settings: the words shown
+  const char* onText;
+};
+const RowSetting ROW_SETTINGS[] = {
+    {"music", setting::MUSIC_VOLUME, "", ""},
+    {"effects", setting::EFFECTS_VOLUME, "", ""},
+    {"screen", setting::FULLSCREEN, "Window", "Full screen"},
+    {"blur", setting::MOTION_BLUR, "Off", "On"},
+    {"hdr", setting::HDR, "Off", "On"},
+    {"scale", setting::RENDER_SCALE, "", ""},
+    {"framerate", setting::FRAME_RATE, "Off", "On"},
+};
 
 void save() { app.settings.save(); }
 
-// Left lowers, Right and Enter raise; Enter past 100 % starts again at 0.
-void changeVolume(const char* key, int pressed) {
-  int value = volume(key);
-  if (pressed == keys::LEFT) value = std::max(0, value - VOLUME_STEP);
-  if (pressed == keys::RIGHT) value = std::min(100, value + VOLUME_STEP);
-  if (pressed == keys::ENTER) value = value >= 100 ? 0 : std::min(100, value + VOLUME_STEP);
-  app.settings.setInt(key, value);
-}
-
-// The render scale's steps, Auto first; a value written by hand between them is kept until changed.
-const int SCALE_CHOICES[] = {AUTO_RENDER_SCALE, 50, 75, 100};
-constexpr const char* AUTO_WORD = "auto";
-
-bool sameWord(std::string a, const char* b) {
-  std::transform(a.begin(), a.end(), a.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return a == b;
-}
-
-int renderScale() {
-  if (sameWord(app.settings.get(setting::RENDER_SCALE, AUTO_WORD), AUTO_WORD)) return AUTO_RENDER_SCALE;
-  return app.settings.getInt(setting::RENDER_SCALE, AUTO_RENDER_SCALE, 50, 100);
-}
-
-std::string renderScaleText() {
-  const int value = renderScale();
-  if (value != AUTO_RENDER_SCALE) return std::to_string(value) + " %";
-  // The scale Auto drew the last race at, once a race has shown it.
-  return flow.lastAutoRenderScale > 0 ? "Auto (" + std::to_string(flow.lastAutoRenderScale) + " %)" : "Auto";
+// Left lowers, Right and Enter raise; Enter past the top starts again at the bottom.
+int changedPercent(const SettingInfo& info, int value, int pressed) {
+  if (pressed == keys::LEFT) return std::max(info.low, value - VOLUME_STEP);
+  if (pressed == keys::RIGHT) return std::min(info.high, value + VOLUME_STEP);
+  return value >= info.high ? info.low : std::min(info.high, value + VOLUME_STEP);
 }
 
 // As a volume: Left lowers and Right raises to the next step, Enter past 100 % starts
 // again at the smallest.
-void changeRenderScale(int pressed) {
-  const int value = renderScale();
+int changedRenderScale(int value, int pressed) {
   int changed = value;
   if (pressed == keys::LEFT) {
     for (int choice : SCALE_CHOICES) {
       if (choice < value) changed = choice;
     }
-  } else {
-    changed = pressed == keys::ENTER ? SCALE_CHOICES[0] : value;
-    for (int choice : SCALE_CHOICES) {
-      if (choice > value) {
-        changed = choice;
-        break;
-      }
-    }
+    return changed;
   }
-  if (changed == AUTO_RENDER_SCALE) {
-    app.settings.set(setting::RENDER_SCALE, AUTO_WORD);
-  } else {
-    app.settings.setInt(setting::RENDER_SCALE, changed);
+  changed = pressed == keys::ENTER ? SCALE_CHOICES[0] : value;
+  for (int choice : SCALE_CHOICES) {
+    if (choice > value) return choice;
   }
+  return changed;
 }
 
-void toggle(const char* key, bool fallback) { app.settings.setBool(key, !app.settings.getBool(key, fallback)); }
+// A setting's new value after a key on its row.
+int changedValue(const SettingInfo& info, int value, int pressed) {
+  switch (info.kind) {
+    case SettingKind::Percent:
+      return changedPercent(info, value, pressed);
+    case SettingKind::OnOff:
+      return value ? 0 : 1;
+    case SettingKind::RenderScale:
+      return changedRenderScale(value, pressed);
+  }
+  return value;
+}
+
+std::string valueText(const RowSetting& row, const SettingInfo& info, int value) {
+  switch (info.kind) {
+    case SettingKind::Percent:
+      return std::to_string(value) + " %";
+    case SettingKind::OnOff:
+      return value ? row.onText : row.offText;
+    case SettingKind::RenderScale:
+      if (value != AUTO_RENDER_SCALE) return std::to_string(value) + " %";
+      // The scale Auto drew the last race at, once a race has shown it.
+      return flow.lastAutoRenderScale > 0 ? "Auto (" + std::to_string(flow.lastAutoRenderScale) + " %)" : "Auto";
+  }
+  return "";
+}
 
 // The ghost row steps through off, time attack only, and every race.
 const char* const GHOST_CHOICES[] = {"Off", "Time attack", "Always"};
 
 int ghostChoice() {
-  if (!app.settings.getBool(setting::GHOST, true)) return 0;
-  return app.settings.getBool(setting::GHOST_CHAMPIONSHIP, false) ? 2 : 1;
+  if (!app.playerSettings.ghost) return 0;
+  return app.playerSettings.ghostChampionship ? 2 : 1;
 }
 
 void changeGhost(int pressed) {
   const int choice = (ghostChoice() + (pressed == keys::LEFT ? 2 : 1)) % 3;
-  app.settings.setBool(setting::GHOST, choice > 0);
-  app.settings.setBool(setting::GHOST_CHAMPIONSHIP, choice == 2);
+  app.playerSettings.ghost = choice > 0;
+  app.playerSettings.ghostChampionship = choice == 2;
+  for (const char* key : {setting::GHOST, setting::GHOST_CHAMPIONSHIP}) {
+    writeSetting(app.playerSettings, *findSetting(key), app.settings);
+  }
 }
 
+// True when `id` is a row of one setting, which is then changed by the key and put in
+// the file, whatever the line held before.
+bool changeRow(const std::string& id, int pressed) {
+  for (const RowSetting& row : ROW_SETTINGS) {
+    if (id != row.row) continue;
+    const SettingInfo& info = *findSetting(row.key);
+    setSettingValue(app.playerSettings, info, changedValue(info, settingValue(app.playerSettings, info), pressed));
+    writeSetting(app.playerSettings, info, app.settings);
+    return true;
+  }
+  return false;
+}
 
 KeyBindings& shownBindings() { return app.controlsScreen.shownDevice == InputDevice::Pad ? app.padBindings : app.bindings; }
 
@@ -132,12 +158,13 @@ void bindWaiting(int key) {
 void loadSettings() {
   app.settings = SettingsStore(settingsFilePath());
   app.settings.load();
+  app.playerSettings = readSettings(app.settings);
   app.bindings.readFrom(app.settings);
   app.padBindings.readFrom(app.settings);
 }
 
 bool fullscreenAtStart(bool requestedOnCommandLine) {
-  return requestedOnCommandLine || app.settings.getBool(setting::FULLSCREEN, false);
+  return requestedOnCommandLine || app.playerSettings.fullscreen;
 }
 
 namespace {
@@ -145,31 +172,26 @@ namespace {
 // The Options row `id` takes effect. Only that row: F2, F10 and F11 switched in a race
 // stay as the player left them when another row changes.
 void applyRow(const std::string& id) {
-  if (id == "music" && app.sound) {
-    app.sound->setMusicVolume(static_cast<float>(volume(setting::MUSIC_VOLUME)) / 100.0f);
-  }
-  if (id == "effects" && app.sound) {
-    app.sound->setEffectsVolume(static_cast<float>(volume(setting::EFFECTS_VOLUME)) / 100.0f);
-  }
-  if (id == "blur") debugSwitches.motionBlurOff = !app.settings.getBool(setting::MOTION_BLUR, true);
-  if (id == "hdr") debugSwitches.hdrOff = !app.settings.getBool(setting::HDR, true);
-  if (id == "scale") debugSwitches.renderScale = renderScale();
+  const PlayerSettings& settings = app.playerSettings;
+  if (id == "music" && app.sound) app.sound->setMusicVolume(static_cast<float>(settings.musicVolume) / 100.0f);
+  if (id == "effects" && app.sound) app.sound->setEffectsVolume(static_cast<float>(settings.effectsVolume) / 100.0f);
+  if (id == "blur") debugSwitches.motionBlurOff = !settings.motionBlur;
+  if (id == "hdr") debugSwitches.hdrOff = !settings.hdr;
   if (id == "framerate") {
-    const bool frameRate = app.settings.getBool(setting::FRAME_RATE, true);
-    if (frameRate != debugSwitches.showFrameRate) flow.frameCount = 0;
-    debugSwitches.showFrameRate = frameRate;
+    if (settings.frameRate != debugSwitches.showFrameRate) flow.frameCount = 0;
+    debugSwitches.showFrameRate = settings.frameRate;
   }
 }
 
 }  // namespace
 
 void applySettings() {
-  for (const char* id : {"music", "effects", "blur", "hdr", "scale", "framerate"}) applyRow(id);
+  for (const char* id : {"music", "effects", "blur", "hdr", "framerate"}) applyRow(id);
 }
 
 bool ghostWanted(bool championship) {
-  if (!app.settings.getBool(setting::GHOST, true)) return false;
-  return !championship || app.settings.getBool(setting::GHOST_CHAMPIONSHIP, false);
+  if (!app.playerSettings.ghost) return false;
+  return !championship || app.playerSettings.ghostChampionship;
 }
 
 std::vector<std::pair<std::string, std::string>> controlsRows() {
@@ -181,13 +203,10 @@ std::vector<std::pair<std::string, std::string>> controlsRows() {
 void refreshOptionScreens() {
   if (app.optionsMenu) {
     OptionsMenu& menu = *app.optionsMenu;
-    menu.setValue("music", std::to_string(volume(setting::MUSIC_VOLUME)) + " %");
-    menu.setValue("effects", std::to_string(volume(setting::EFFECTS_VOLUME)) + " %");
-    menu.setValue("screen", app.settings.getBool(setting::FULLSCREEN, false) ? "Full screen" : "Window");
-    menu.setValue("blur", onOff(app.settings.getBool(setting::MOTION_BLUR, true)));
-    menu.setValue("hdr", onOff(app.settings.getBool(setting::HDR, true)));
-    menu.setValue("scale", renderScaleText());
-    menu.setValue("framerate", onOff(app.settings.getBool(setting::FRAME_RATE, true)));
+    for (const RowSetting& row : ROW_SETTINGS) {
+      const SettingInfo& info = *findSetting(row.key);
+      menu.setValue(row.row, valueText(row, info, settingValue(app.playerSettings, info)));
+    }
     menu.setValue("ghost", GHOST_CHOICES[ghostChoice()]);
     menu.setSaving(app.settings.saving());
   }
@@ -223,14 +242,7 @@ void optionsKey(int key) {
     refreshOptionScreens();
     return;
   }
-  if (id == "music") changeVolume(setting::MUSIC_VOLUME, key);
-  if (id == "effects") changeVolume(setting::EFFECTS_VOLUME, key);
-  if (id == "screen") toggle(setting::FULLSCREEN, false);
-  if (id == "blur") toggle(setting::MOTION_BLUR, true);
-  if (id == "hdr") toggle(setting::HDR, true);
-  if (id == "scale") changeRenderScale(key);
-  if (id == "framerate") toggle(setting::FRAME_RATE, true);
-  if (id == "ghost") changeGhost(key);
+  if (!changeRow(id, key) && id == "ghost") changeGhost(key);
   applyRow(id);
   save();
   refreshOptionScreens();

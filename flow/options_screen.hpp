@@ -8,19 +8,8 @@
 #include <vector>
 
 #include "input/key_bindings.hpp"
+#include "save/player_settings.hpp"
 
-// The lines of settings.txt the game itself writes.
-namespace setting {
-constexpr const char* MUSIC_VOLUME = "music_volume";      // 0..100 %
-constexpr const char* EFFECTS_VOLUME = "effects_volume";  // 0..100 %
-constexpr const char* FULLSCREEN = "fullscreen";          // on/off, from the next start
-constexpr const char* MOTION_BLUR = "motion_blur";        // on/off at start
-constexpr const char* HDR = "hdr";                        // on/off at start
-constexpr const char* RENDER_SCALE = "render_scale";      // "auto" or 50..100 % of the window's pixels, from the next race
-constexpr const char* FRAME_RATE = "frame_rate";          // the frame-rate display
-constexpr const char* GHOST = "ghost";                    // on/off: the best run's ghost in a time attack
-constexpr const char* GHOST_CHAMPIONSHIP = "ghost_championship";  // on/off: also in the championship
-}  // namespace setting
 
 // What the Controls screen is doing, kept from one key to the next.
 struct ControlsScreenState {
@@ -35,7 +24,7 @@ bool ghostWanted(bool championship);
 void loadSettings();
 // Full screen when asked for with -f, else as saved.
 bool fullscreenAtStart(bool requestedOnCommandLine);
-// Volumes, motion blur, HDR, the render scale and the frame-rate display, once the sound exists.
+// Volumes, motion blur, HDR and the frame-rate display, once the sound exists.
 void applySettings();
 
 // (id, label) of every race action, for the Controls screen.

@@ -15,11 +15,6 @@ struct DebugSwitches {
   bool motionBlurOff = false;    // F10
   bool hdrOff = false;           // F11: glow and tone mapping off
   bool splineLines = false;      // Ctrl+Alt+F5
-  // Percent of the window's size a race frame is drawn at (50 - 100), from the next race;
-  // AUTO_RENDER_SCALE lets the race pick it from its frame times.
-  int renderScale = 100;
 };
-
-constexpr int AUTO_RENDER_SCALE = 0;
 
 extern DebugSwitches debugSwitches;

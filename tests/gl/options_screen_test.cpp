@@ -182,13 +182,13 @@ TEST_F(OptionsScreen, EachChangeActsAtOnceAndIsSaved) {
   };
   select(*app.optionsMenu, "scale");
   EXPECT_EQ(app.optionsMenu->valueControls[5]->text, "Auto");
-  EXPECT_EQ(debugSwitches.renderScale, AUTO_RENDER_SCALE);
+  EXPECT_EQ(app.playerSettings.renderScale, AUTO_RENDER_SCALE);
   for (const ScaleStep& step : scaleSteps) {
     SCOPED_TRACE(step.percent);
     press(step.key);
     const bool automatic = step.percent == AUTO_RENDER_SCALE;
     EXPECT_EQ(app.optionsMenu->valueControls[5]->text, automatic ? "Auto" : std::to_string(step.percent) + " %");
-    EXPECT_EQ(debugSwitches.renderScale, step.percent);
+    EXPECT_EQ(app.playerSettings.renderScale, step.percent);
     EXPECT_EQ(saved().get(setting::RENDER_SCALE, ""), automatic ? "auto" : std::to_string(step.percent));
   }
 
@@ -259,7 +259,7 @@ TEST_F(OptionsScreen, SavedSettingsApplyAtTheNextStart) {
 // shows the scale the race ended at.
 TEST_F(OptionsScreen, AutoFollowsTheFrameTimesOfTheRace) {
   ASSERT_NO_FATAL_FAILURE(startWith("render_scale = AUTO\n"));
-  ASSERT_EQ(debugSwitches.renderScale, AUTO_RENDER_SCALE);
+  ASSERT_EQ(app.playerSettings.renderScale, AUTO_RENDER_SCALE);
   testsupport::skipPixelFilling(true);
   raceOnStraight();
   ASSERT_TRUE(race->autoScale);

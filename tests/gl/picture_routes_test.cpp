@@ -239,7 +239,7 @@ TEST_F(PictureRoutes, ASmallerRenderScaleDrawsTheSamePictureSofterOnEveryRoute) 
   for (int s = 0; s < 3; ++s) {
     if (raceExists()) tearDownRace();
     debugSwitches = DebugSwitches();
-    debugSwitches.renderScale = scales[s];
+    app.playerSettings.renderScale = scales[s];
     std::srand(1);  // the same exhaust every time
     flyAsteroidBelt();
     ASSERT_EQ(race->screen != nullptr, scales[s] < 100);
