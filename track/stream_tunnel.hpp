@@ -21,7 +21,7 @@ class ViewFrustum;
 class StreamTunnel : public DrawableObject {
  public:
   // Tunnels with fewer reference points are not built.
-  static constexpr int MIN_REF_POINTS = 5;
+  static constexpr int MIN_REF_POINTS = MIN_TUNNEL_POINTS;
   // A course is not cut into more points than this; more would not fit in memory.
   static constexpr long long MAX_CUT_POINTS = 1 << 16;
   // Room around a chunk's box for the rounding where it meets the near and far planes.

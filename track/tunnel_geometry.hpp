@@ -99,6 +99,13 @@ struct TunnelGeometry {
 // (Q, R) gives Q + (R - Q)/4 and Q + 3(R - Q)/4; the end points are not kept.
 std::vector<RefPoint> cutCorners(const std::vector<RefPoint>& points);
 
+// Tunnels with fewer reference points are not built.
+constexpr int MIN_TUNNEL_POINTS = 5;
+
+// The debug lines' colour of a tunnel from its level line's colour text ("RRGGBB"): each
+// channel up to two hexadecimal digits, read until the first other character; alpha 1.
+std::array<float, 4> tunnelLineColor(const std::string& colorText);
+
 // Number of points after `passes` cuts of a course of `count` points (0 or negative
 // passes cut nothing); saturates at `limit` + 1 so callers can refuse huge results.
 long long pointsAfterCutting(long long count, int passes, long long limit);

@@ -1,6 +1,7 @@
 // libFuzzer entry point for the level file reader: any bytes must read without a
 // crash or an out-of-bounds access; every tunnel it hands on must take its colour and
 // either build finite geometry (without GL) or be refused.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,8 +9,7 @@
 #include <vector>
 
 #include "track/level_reader.hpp"
-#include "track/line_list.hpp"
-#include "track/stream_tunnel.hpp"
+#include "track/line_segments.hpp"
 #include "track/tunnel_geometry.hpp"
 
 namespace {
@@ -21,20 +21,19 @@ class CheckingReader : public LevelReader {
  protected:
   void tunnel(const TunnelHeader& header, const std::vector<RefPoint>& points) override {
     if (points.empty()) std::abort();
-    StreamTunnel tunnel;
-    tunnel.setColor(header.colorText, header.lumFactor);
-    for (float channel : tunnel.lineColor) {
+    const std::array<float, 4> lineColor = tunnelLineColor(header.colorText);
+    for (float channel : lineColor) {
       if (!(channel >= 0.0f && channel <= 1.0f)) std::abort();
     }
     // Small limits keep each run fast; the checks are the same as for real sizes.
-    if (points.size() < static_cast<std::size_t>(StreamTunnel::MIN_REF_POINTS) || points.size() > 64) return;
+    if (points.size() < static_cast<std::size_t>(MIN_TUNNEL_POINTS) || points.size() > 64) return;
     if (pointsAfterCutting(static_cast<long long>(points.size()), header.subdivisionPasses, 512) > 512) return;
     std::vector<RefPoint> cut = points;
     for (int pass = 0; pass < header.subdivisionPasses; ++pass) cut = cutCorners(cut);
     TunnelGeometry geometry;
-    LineList lines;
+    LineSegments lines;
     std::string problem;
-    if (!buildTunnelGeometry(cut, tunnel.lineColor, geometry, &lines, problem)) return;
+    if (!buildTunnelGeometry(cut, lineColor, geometry, &lines, problem)) return;
     for (const FloatArray* list : {&geometry.netVertices, &geometry.netInnerVertices, &geometry.surfaceVertices}) {
       for (float value : *list) {
         if (!std::isfinite(value)) std::abort();
