@@ -45,7 +45,8 @@ const PilotPace PACES[] = {
 struct Flight {
   bool finished = false;
   GhostRun run;
-  std::string why;  // why it did not finish
+  float courseLength = 0.0f;  // the pilot's line, in units
+  std::string why;            // why it did not finish
 };
 
 Flight fly(const std::string& levelPath, const PilotPace& pace, platform::TestBackend& clock) {
@@ -58,6 +59,7 @@ Flight fly(const std::string& levelPath, const PilotPace& pace, platform::TestBa
     return flight;
   }
   Autopilot pilot(*race.level, *race.ship, pace);
+  flight.courseLength = pilot.courseLength();
   RaceClock raceClock;
   raceClock.reset(clock.getTime());
   const RaceTime time{&raceClock, true};
@@ -120,9 +122,14 @@ int main(int argc, char** argv) {
     std::optional<GhostRun> fastest;
     for (const PilotPace& pace : PACES) {
       const Flight flight = fly(level, pace, clock);
-      std::printf("%s at %.1f / %.1f / %.1f / %.1f: %s\n", level.c_str(), pace.topSpeed, pace.lateralAcceleration,
+      std::printf("%s at %.1f / %.1f / %.1f / %.1f: %s", level.c_str(), pace.topSpeed, pace.lateralAcceleration,
                   pace.deceleration, pace.roomSpeed,
                   flight.finished ? formatRaceTime(flight.run.finishMilliseconds).c_str() : flight.why.c_str());
+      if (flight.finished) {
+        std::printf(" (%.0f units, %.1f units/s)", flight.courseLength,
+                    flight.courseLength * 1000.0f / static_cast<float>(flight.run.finishMilliseconds));
+      }
+      std::printf("\n");
       if (flight.finished && (!fastest || flight.run.finishMilliseconds < fastest->finishMilliseconds)) {
         fastest = flight.run;
       }
