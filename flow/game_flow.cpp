@@ -175,7 +175,7 @@ void tearDownEndedRace() {
 RaceSettings raceSettings(const std::string& levelPath) {
   RaceSettings settings;
   settings.levelPath = levelPath;
-  settings.showGhost = ghostWanted(flow.gameMode == GameMode::Championship);
+  settings.ghost = ghostWanted(flow.gameMode == GameMode::Championship) ? GhostChoice::Best : GhostChoice::None;
   settings.renderScale = app.playerSettings.renderScale;
   settings.gameData = app.gameData.get();
   return settings;

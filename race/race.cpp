@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "foundation/console_log.hpp"
 #include "foundation/debug_switches.hpp"
 #include "foundation/frame_context.hpp"
 #include "objects/engine_particles.hpp"
@@ -22,6 +23,7 @@
 #include "render/screen_target.hpp"
 #include "render/shader_library.hpp"
 #include "render/view_frustum.hpp"
+#include "save/author_run.hpp"
 #include "save/player_settings.hpp"
 #include "sound/sound_controller.hpp"
 #include "track/level.hpp"
@@ -96,10 +98,17 @@ Race::Race(const RaceSettings& settings, SoundController& sound) : sound_(sound)
   splits.assign(level->tunnels.size(), NO_SPLIT);
   if (ship && settings.gameData) {
     best.load(*settings.gameData, settings.levelPath, course, builtCourseFingerprint(*level));
-    if (settings.showGhost && best.hasGhost()) {
-      ghostShip = std::make_unique<GhostShip>();
+  }
+  if (ship && settings.ghost == GhostChoice::Best && best.hasGhost()) rival = &best.ghost();
+  if (ship && settings.ghost != GhostChoice::None && !rival) {
+    std::string why;
+    if (readAuthorRun(settings.levelPath, course, authorRun, why)) {
+      rival = &authorRun;
+    } else {
+      logLine("Author run ", authorRunPath(settings.levelPath), " left out: ", why);
     }
   }
+  if (rival) ghostShip = std::make_unique<GhostShip>();
 
   PassTimer::mark("setup: skybox, shield");
   skybox.reset(loadSkyModel("data\\skybox.txt", ShaderLibrary::programName(ShaderSlot::Skybox)));
@@ -231,6 +240,11 @@ void Race::passTubeEnd(std::size_t tube, int milliseconds, double now) {
   if (tube >= splits.size() || splits[tube] != NO_SPLIT) return;
   splits[tube] = milliseconds;
   lastSplit = SplitFlash{static_cast<int>(tube), milliseconds, now};
+}
+
+int Race::rivalSplitAt(std::size_t tube) const {
+  if (!rival) return best.splitAt(tube);
+  return tube < rival->splits.size() ? rival->splits[tube] : NO_SPLIT;
 }
 
 GhostRun Race::finishedRun(int milliseconds) const {
