@@ -62,6 +62,7 @@ void createMenusAndPictures() {
   app.gameOverMenu = std::make_unique<GameOverMenu>(menu, text);
   app.optionsMenu = std::make_unique<OptionsMenu>(menu, text);
   app.controlsMenu = std::make_unique<ControlsMenu>(menu, text, controlsRows());
+  app.championshipMenu = std::make_unique<ChampionshipMenu>(menu, text);
   refreshOptionScreens();
   app.helpPicture = makePicture(menu, "data\\help.png");
   app.loadingPicture = makePicture(menu, "data\\loading.png");
@@ -79,6 +80,7 @@ void deleteMenusAndPictures() {
   app.gameOverMenu.reset();
   app.optionsMenu.reset();
   app.controlsMenu.reset();
+  app.championshipMenu.reset();
   app.backgroundPicture.reset();
   app.helpPicture.reset();
   app.loadingPicture.reset();

@@ -25,6 +25,7 @@ enum class GameState : int {
   Countdown = 15,
   Options = 16,   // the Options screen over the menu background
   Controls = 17,  // the key of each race action
+  ChampionshipEnd = 18,  // the levels of a finished championship with their times
 };
 
 // The menu screens, where no race exists.
@@ -36,6 +37,7 @@ inline bool isMenuScreen(GameState state) {
     case GameState::Highscores:
     case GameState::Options:
     case GameState::Controls:
+    case GameState::ChampionshipEnd:
       return true;
     default:
       return false;

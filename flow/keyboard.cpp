@@ -203,6 +203,13 @@ void handleKey(int key, int action, unsigned modifiers) {
     case GameState::Controls:
       controlsKey(key);
       break;
+    case GameState::ChampionshipEnd:
+      // Its one button leads back, as does Esc.
+      if (key == keys::ENTER || key == keys::ESC) {
+        app.sound->playMenuClick();
+        openScreen(GameState::MainMenu);
+      }
+      break;
     case GameState::Paused:
       paused(key);
       break;

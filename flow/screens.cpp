@@ -75,6 +75,9 @@ void drawScreenOverlay() {
     case GameState::Controls:
       app.controlsMenu->draw();
       break;
+    case GameState::ChampionshipEnd:
+      app.championshipMenu->draw();
+      break;
     case GameState::Paused:
       app.breakMenu->draw();
       break;

@@ -28,6 +28,9 @@ void openScreen(GameState screen) {
 }
 
 void loadRace(int levelIndex, GameMode mode, bool courseOfTheDay) {
+  if (mode == GameMode::Championship && levelIndex == 0 && app.championshipMenu) {
+    app.championshipMenu->startRun(levelCount());
+  }
   flow.levelIndex = levelIndex;
   flow.courseOfTheDay = courseOfTheDay;
   flow.gameMode = mode;
@@ -84,6 +87,10 @@ void finishRace(const Race& finished, double at) {
   app.finishMenu->setTopFive(topFiveText(topFivePlace(raceData(), finished.level->path, milliseconds)));
   app.finishMenu->setMedal(medalLine(medalTimes(finished.level->path), milliseconds));
   app.finishMenu->nameBox.clear();
+  if (flow.gameMode == GameMode::Championship && app.championshipMenu && flow.levelIndex < levelCount()) {
+    const LevelEntry& level = app.gameData->levels[static_cast<std::size_t>(flow.levelIndex)];
+    app.championshipMenu->addLevel(level.path, level.name, milliseconds);
+  }
   flow.cameraFrozen = true;
   app.sound->engineState = SoundController::ENGINE_FINISHED;
 }
@@ -113,7 +120,7 @@ void afterRace() {
       if (flow.levelIndex < levelCount() - 1) {
         loadRace(flow.levelIndex + 1, GameMode::Championship);
       } else {
-        flow.gameState = GameState::MainMenu;
+        flow.gameState = GameState::ChampionshipEnd;
       }
       break;
     case GameMode::RetrySingle:

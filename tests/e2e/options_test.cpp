@@ -62,7 +62,14 @@ class Options : public ::testing::Test {
     ASSERT_TRUE(finished) << "no finish holding " << thrust << ": " << dir << "/finish_" << name << ".png";
     game->type(name);
     keys("Return");
-    ASSERT_TRUE(waitForPicture(*game, dir + "/menu.png", 60, showsMainMenu)) << dir << "/menu.png";
+    // The championship's table, then Esc to the main menu (Esc does nothing while the
+    // race is still being torn down, nor in the main menu).
+    bool back = false;
+    for (int i = 0; i < 20 && !back; ++i) {
+      keys("Escape");
+      back = waitForPicture(*game, dir + "/menu.png", 3, showsMainMenu);
+    }
+    ASSERT_TRUE(back) << dir << "/menu.png";
   }
 
   std::string dir;

@@ -217,7 +217,7 @@ TEST_F(GameFlow, RaceEndGoesOnByMode) {
   } cases[] = {
       {GameMode::SingleRace, 1, GameState::MainMenu, GameMode::SingleRace, 1},
       {GameMode::Championship, 0, GameState::Loading, GameMode::Championship, 1},
-      {GameMode::Championship, 2, GameState::MainMenu, GameMode::Championship, 2},
+      {GameMode::Championship, 2, GameState::ChampionshipEnd, GameMode::Championship, 2},
       {GameMode::RetrySingle, 2, GameState::Loading, GameMode::SingleRace, 2},
   };
   for (const Case& c : cases) {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "race/hud.hpp"
+#include "save/game_data_store.hpp"
 #include "save/ghost_run.hpp"
+#include "ui/championship_menu.hpp"
 #include "ui/game_menus.hpp"
 #include "ui/menu_art.hpp"
 #include "ui/options_menus.hpp"
@@ -135,6 +137,52 @@ TEST_F(MenuLayout, AHighscorePageWithoutTimesSaysSo) {
     EXPECT_EQ(menu.noTimes.text, c.shown);
     EXPECT_EQ(menu.controls.size(), c.level == 1 ? 1u : 0u);
   }
+}
+
+// The table at a championship's end: one row per level flown (name, time, a column for
+// its medal), then the total; a new championship starts it empty.
+TEST_F(MenuLayout, ChampionshipSummaryListsEachLevelAndTheTotal) {
+  ChampionshipMenu menu(PICTURES, TEXT);
+  auto texts = [&menu]() {
+    std::vector<std::vector<std::string>> lines;
+    float y = -1;
+    for (const auto& value : menu.valueControls) {
+      if (value->y != y) lines.emplace_back(), y = value->y;
+      lines.back().push_back(value->text);
+    }
+    return lines;
+  };
+  menu.startRun(3);
+  menu.addLevel("data\\levels\\a.txt", "First Light", 61230);
+  menu.addLevel("data\\levels\\b.txt", "Nebula Drift", 95000);
+  menu.addLevel("data\\levels\\c.txt", "Corkscrew", 120010);
+  EXPECT_EQ(texts(), (std::vector<std::vector<std::string>>{{"First Light", "01:01.23", ""},
+                                                            {"Nebula Drift", "01:35.00", ""},
+                                                            {"Corkscrew", "02:00.01", ""},
+                                                            {"Total", "04:36.24"}}));
+  EXPECT_EQ(menu.levels(), 3);
+  EXPECT_EQ(menu.totalMilliseconds(), 276240);
+  // Rows top down, in three columns; the total under the last row.
+  float lastY = 1000;
+  for (std::size_t i = 0; i + 2 < menu.valueControls.size(); i += 3) {
+    const auto& name = *menu.valueControls[i];
+    const auto& time = *menu.valueControls[i + 1];
+    const auto& medal = *menu.valueControls[i + 2];
+    EXPECT_LT(name.y, lastY);
+    lastY = name.y;
+    EXPECT_LT(name.x, time.x);
+    EXPECT_LT(time.x, medal.x);
+    EXPECT_EQ(time.x, menu.valueControls[menu.valueControls.size() - 1]->x) << "the total stands under the times";
+  }
+  EXPECT_LT(menu.valueControls.back()->y, lastY);
+  EXPECT_GT(menu.valueControls.back()->y, menu.controls[0]->y) << "above the button";
+  ASSERT_NE(menu.selectedControl(), nullptr);
+  EXPECT_EQ(menu.selectedControl()->id, "mainmenu");
+
+  menu.startRun(12);
+  EXPECT_EQ(texts(), (std::vector<std::vector<std::string>>{{"Total", "00:00.00"}}));
+  for (int i = 0; i < 12; ++i) menu.addLevel("data\\levels\\x.txt", "Level", 1000);
+  EXPECT_GT(menu.valueControls.back()->y, menu.controls[0]->y + 20) << "many levels still clear the button";
 }
 
 // Tube times and the best possible time stand in one column, the labels in another,
