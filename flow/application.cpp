@@ -35,7 +35,7 @@ bool fullscreenRequested(int argc, char** argv) {
 namespace {
 
 void buildCameraMatrices() {
-  frame.projection = Matrix4::perspective(60.0f, 1.3333334f, 2.0f, 200.0f);
+  frame.projection = raceProjection(frame.screen);
   frame.cameraOrbit = Matrix4::scalar(1.0f);
   frame.cameraOffset = Matrix4::translate(Matrix4::scalar(1.0f), Vector3{0.0f, -0.75f, -3.5f});
   frame.lastViewProjection = Matrix4::multiply(frame.cameraOffset, frame.projection);
@@ -122,7 +122,7 @@ int startUp(int argc, char** argv) {
   applySettings();
   startMenuMusic();
 
-  glViewport(0, 0, 1024, 768);
+  followScreenSize();
   buildCameraMatrices();
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);

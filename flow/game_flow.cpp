@@ -20,6 +20,7 @@
 #include "race/race_step.hpp"
 #include "race/scene_pass.hpp"
 #include "render/pass_timer.hpp"
+#include "render/screen_target.hpp"
 #include "track/level.hpp"
 
 FlowVariables flow;
@@ -141,9 +142,12 @@ void raceWork(double now) {
     stepRace(running);
   }
   if (!flow.cameraFrozen) chaseCamera(running);
+  // The race fills the screen, whatever its shape; the HUD keeps the design space.
+  useViewport(frame.screen.whole());
   if (scenePass(running, raceTime())) loseRace();
   PassTimer::mark("HUD");
   physicsDebugDraw();
+  useViewport(frame.screen.design);
   drawHud(running, hudView());
   flow.lastFrameTime = now;
 }

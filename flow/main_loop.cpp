@@ -7,12 +7,31 @@
 #include "flow/game_flow.hpp"
 #include "flow/gamepad.hpp"
 #include "flow/keyboard.hpp"
+#include "flow/running_race.hpp"
 #include "flow/transitions.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/quit_signals.hpp"
+#include "foundation/frame_context.hpp"
 #include "platform/window.hpp"
+#include "race/race.hpp"
 #include "render/pass_timer.hpp"
+#include "render/screen_target.hpp"
 #include "render/texture_loader.hpp"
+
+Matrix4 raceProjection(const ScreenLayout& screen) {
+  return Matrix4::perspective(screen.verticalFieldOfView(60.0f), screen.aspect(), 2.0f, 200.0f);
+}
+
+void followScreenSize() {
+  int width = 0;
+  int height = 0;
+  platform::getFramebufferSize(width, height);
+  const ScreenLayout layout = screenLayout(width, height);
+  if (layout.width == frame.screen.width && layout.height == frame.screen.height) return;
+  frame.screen = layout;
+  frame.projection = raceProjection(layout);
+  if (race) race->fitScreen();
+}
 
 void handleQuitRequest() {
   // Every key is asked each frame: with sticky keys a released modifier that is never
@@ -56,7 +75,12 @@ double frameRateLimit(GameState state) {
 }  // namespace
 
 void mainLoopPass() {
+  followScreenSize();
   platform::setFrameRateLimit(frameRateLimit(flow.gameState));
+  // The whole screen is cleared (the viewport does not limit a clear), so what the
+  // design space leaves at the sides stays black; everything is laid out in it but the
+  // race's picture, which fills the screen.
+  useViewport(frame.screen.design);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   frameDriver();
   PassTimer::mark("swap");

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "foundation/matrix4.hpp"
+#include "foundation/screen_layout.hpp"
 
 class btDiscreteDynamicsWorld;
 
@@ -22,9 +23,13 @@ struct FrameContext {
   // the next blurred frame has no previous frame of its own to streak from.
   bool blurHistoryStale = true;
   double frameDelta = 0.0;        // seconds between the last two race frames
-  // The size a race frame is drawn at over the window's (1 at full size): sizes given
-  // in pixels (the exhaust's points) shrink with it, so that the picture keeps its look.
+  // The size a race frame is drawn at over the design space's (1 at full size on a
+  // 1024 x 768 screen): sizes given in pixels (the exhaust's points) follow it, so that
+  // the picture keeps its look at any render scale and on any screen.
   float renderScale = 1.0f;
+  // The screen as the main loop found it at the start of this pass; the design size
+  // until then. Only the main loop changes it.
+  ScreenLayout screen;
   // The clock as the frame driver read it at the start of this pass: the one time of
   // the frame that its animations (shield, exhaust, engine sound) all run on.
   double now = 0.0;

@@ -1,42 +1,28 @@
-// The fitted and the covering rectangle of the design space, and the race's view shape.
+// The fitted rectangle of the design space, and the race's view shape.
 #include "foundation/screen_layout.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// The design space's proportions at the full width `width` or the full height `height`
-// (whichever `byWidth` says), centred on the screen.
-ScreenRect centred(int width, int height, bool byWidth) {
-  ScreenRect r;
-  // In whole numbers, so that the design size itself comes out exact.
-  const long long W = ScreenLayout::DESIGN_WIDTH;
-  const long long H = ScreenLayout::DESIGN_HEIGHT;
-  if (byWidth) {
-    r.width = width;
-    r.height = static_cast<int>((width * H * 2 + W) / (W * 2));
-  } else {
-    r.height = height;
-    r.width = static_cast<int>((height * W * 2 + H) / (H * 2));
-  }
-  // Halved towards minus infinity, so an overflow splits the same way above and below.
-  r.x = static_cast<int>(std::floor((width - r.width) / 2.0));
-  r.y = static_cast<int>(std::floor((height - r.height) / 2.0));
-  return r;
-}
-
-}  // namespace
-
 ScreenLayout screenLayout(int width, int height) {
   ScreenLayout layout;
   layout.width = std::max(width, 1);
   layout.height = std::max(height, 1);
-  // Wider than the design space: its height decides the fit and its width the cover.
-  const bool wider = static_cast<long long>(layout.width) * ScreenLayout::DESIGN_HEIGHT >
-                     static_cast<long long>(layout.height) * ScreenLayout::DESIGN_WIDTH;
-  layout.design = centred(layout.width, layout.height, !wider);
-  layout.cover = centred(layout.width, layout.height, wider);
+  // In whole numbers, rounded to the nearest pixel, so that the design size itself
+  // comes out exact.
+  const long long W = ScreenLayout::DESIGN_WIDTH;
+  const long long H = ScreenLayout::DESIGN_HEIGHT;
+  ScreenRect& d = layout.design;
+  if (layout.width * H > layout.height * W) {
+    // Wider than the design space: its height decides.
+    d.height = layout.height;
+    d.width = static_cast<int>((layout.height * W * 2 + H) / (H * 2));
+  } else {
+    d.width = layout.width;
+    d.height = static_cast<int>((layout.width * H * 2 + W) / (W * 2));
+  }
+  d.x = (layout.width - d.width) / 2;
+  d.y = (layout.height - d.height) / 2;
   return layout;
 }
 

@@ -3,7 +3,7 @@
 // the screen allows and centred. Pure arithmetic; the main loop applies it.
 #pragma once
 
-// A rectangle of framebuffer pixels, origin bottom left; it may reach past the screen.
+// A rectangle of framebuffer pixels, origin bottom left.
 struct ScreenRect {
   int x = 0;
   int y = 0;
@@ -19,11 +19,8 @@ struct ScreenLayout {
   int width = DESIGN_WIDTH;  // the framebuffer, in pixels
   int height = DESIGN_HEIGHT;
   // The design space fitted inside the screen with its proportions, centred: the
-  // viewport of the menus, the HUD and the overlays. The rest of the screen stays black.
+  // viewport of the menus, the HUD and the overlays.
   ScreenRect design{0, 0, DESIGN_WIDTH, DESIGN_HEIGHT};
-  // The design space covering the whole screen with its proportions, centred, its
-  // overflow cut off: the viewport of the menus' background picture.
-  ScreenRect cover{0, 0, DESIGN_WIDTH, DESIGN_HEIGHT};
 
   ScreenRect whole() const { return ScreenRect{0, 0, width, height}; }
   // Width over height of the screen, as the race's projection takes it.

@@ -77,6 +77,11 @@ int TestBackend::getWindowParam(WindowParam param) {
   return 0;
 }
 
+void TestBackend::getFramebufferSize(int& width, int& height) {
+  width = framebufferWidth_ >= 0 ? framebufferWidth_ : spec_.width;
+  height = framebufferHeight_ >= 0 ? framebufferHeight_ : spec_.height;
+}
+
 // Recorded only: frames under the test clock run as fast as they can, without
 // waiting for the display or a frame-rate cap.
 void TestBackend::setSwapInterval(int interval) { interval_ = interval; }

@@ -25,6 +25,8 @@ class TestBackend : public Backend {
   double getTime() override { return now_; }
   void swapBuffers() override;
   int getWindowParam(WindowParam param) override;
+  // The opened window's size, or the one a test set.
+  void getFramebufferSize(int& width, int& height) override;
   void setSwapInterval(int interval) override;
   void setFrameRateLimit(double framesPerSecond) override { limit_ = framesPerSecond; }
   PadState getPad() override { return pad_; }
@@ -53,6 +55,12 @@ class TestBackend : public Backend {
   void setPad(const PadState& pad) { pad_ = pad; }
   const std::string& padMappings() const { return padMappings_; }
   void closeWindow() { opened_ = false; }
+  // The size the game finds its framebuffer at from now on, as after the player resized
+  // the window (the hidden window itself keeps its size).
+  void setFramebufferSize(int width, int height) {
+    framebufferWidth_ = width;
+    framebufferHeight_ = height;
+  }
   void setFocused(bool focused) { focused_ = focused; }
   int swapCount() const { return swaps_; }
   bool windowOpened() const { return opened_; }
@@ -75,6 +83,8 @@ class TestBackend : public Backend {
   bool sticky_ = false;
   int interval_ = 0;
   double limit_ = 0.0;  // recorded only, like the swap interval
+  int framebufferWidth_ = -1;  // -1: the spec's size
+  int framebufferHeight_ = -1;
   PadState pad_;
   std::string padMappings_;
 };

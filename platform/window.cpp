@@ -72,9 +72,21 @@ class GlfwBackend : public Backend {
     glfwWindowHint(GLFW_DEPTH_BITS, spec.depthBits);
     glfwWindowHint(GLFW_STENCIL_BITS, spec.stencilBits);
     glfwWindowHint(GLFW_VISIBLE, spec.visible ? GLFW_TRUE : GLFW_FALSE);
-    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    // The game draws at any size: the player may size the window as they like.
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     GLFWmonitor* monitor = spec.mode == WindowMode::Fullscreen ? glfwGetPrimaryMonitor() : nullptr;
-    window_ = glfwCreateWindow(spec.width, spec.height, WINDOW_TITLE, monitor, nullptr);
+    const GLFWvidmode* desktop = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (desktop) {
+      // The desktop's own mode: no mode switch, which many displays (and every Wayland
+      // one) refuse, and nothing for the other windows to be shuffled around for.
+      glfwWindowHint(GLFW_RED_BITS, desktop->redBits);
+      glfwWindowHint(GLFW_GREEN_BITS, desktop->greenBits);
+      glfwWindowHint(GLFW_BLUE_BITS, desktop->blueBits);
+      glfwWindowHint(GLFW_REFRESH_RATE, desktop->refreshRate);
+      window_ = glfwCreateWindow(desktop->width, desktop->height, WINDOW_TITLE, monitor, nullptr);
+    } else if (!monitor) {
+      window_ = glfwCreateWindow(spec.width, spec.height, WINDOW_TITLE, nullptr, nullptr);
+    }
     if (!window_ && monitor) {
       // A display that refuses the full-screen mode still gets the game, in a window.
       window_ = glfwCreateWindow(spec.width, spec.height, WINDOW_TITLE, nullptr, nullptr);
@@ -87,6 +99,7 @@ class GlfwBackend : public Backend {
     glfwSetWindowRefreshCallback(window_, [](GLFWwindow*) { woken_ = true; });
     glfwSetWindowFocusCallback(window_, [](GLFWwindow*, int) { woken_ = true; });
     glfwSetWindowCloseCallback(window_, [](GLFWwindow*) { woken_ = true; });
+    glfwSetFramebufferSizeCallback(window_, [](GLFWwindow*, int, int) { woken_ = true; });
     GLFWmonitor* display = monitor ? monitor : glfwGetPrimaryMonitor();
     const GLFWvidmode* videoMode = display ? glfwGetVideoMode(display) : nullptr;
     pacer_.setRefreshRate(videoMode ? videoMode->refreshRate : 0);
@@ -139,6 +152,11 @@ class GlfwBackend : public Backend {
         return glfwGetWindowAttrib(window_, GLFW_FOCUSED);
     }
     return 0;
+  }
+
+  void getFramebufferSize(int& width, int& height) override {
+    width = height = 0;
+    if (window_) glfwGetFramebufferSize(window_, &width, &height);
   }
 
   void setFrameRateLimit(double framesPerSecond) override { pacer_.setFrameRateLimit(framesPerSecond); }

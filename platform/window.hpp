@@ -37,6 +37,8 @@ struct PadState {
 };
 
 struct WindowSpec {
+  // The window's size; full screen takes the desktop's current mode instead (no mode
+  // switch), whatever its size.
   int width = 1024;
   int height = 768;
   int redBits = 0, greenBits = 0, blueBits = 0, alphaBits = 0;  // 0: the window system's default
@@ -65,6 +67,9 @@ class Backend {
   // for nextEvent (key repeats dropped), held keys and the window state updated.
   virtual void swapBuffers() = 0;
   virtual int getWindowParam(WindowParam param) = 0;
+  // The size in pixels of what the game draws into: the full screen's, or the window's
+  // as the player has sized it. Changes between swaps; 0 x 0 while minimised.
+  virtual void getFramebufferSize(int& width, int& height) = 0;
   // Frames per display refresh (1: vsync). The GLFW backend also caps the frame
   // rate itself by sleeping in the swap when the driver turns out to ignore it.
   virtual void setSwapInterval(int interval) = 0;
@@ -94,6 +99,7 @@ inline int getKey(int key) { return backend().getKey(key); }
 inline double getTime() { return backend().getTime(); }
 inline void swapBuffers() { backend().swapBuffers(); }
 inline int getWindowParam(WindowParam param) { return backend().getWindowParam(param); }
+inline void getFramebufferSize(int& width, int& height) { backend().getFramebufferSize(width, height); }
 inline void setSwapInterval(int interval) { backend().setSwapInterval(interval); }
 inline void setFrameRateLimit(double framesPerSecond) { backend().setFrameRateLimit(framesPerSecond); }
 inline PadState getPad() { return backend().getPad(); }

@@ -60,16 +60,18 @@ Race::Race(const RaceSettings& settings, SoundController& sound) : sound_(sound)
 
   PassTimer::mark("setup: post buffers");
   viewFrustum.reset(new ViewFrustum());
-  viewFrustum->setShape(65.0f, 1.3333334f, 2.0f, 200.0f);
+  shapeFrustum();
   // Every full-size buffer of the picture's route at the size the race is drawn at. Auto
   // starts at full size and finds its scale in the countdown.
   const bool automatic = settings.renderScale == AUTO_RENDER_SCALE;
   if (automatic) autoScale = std::make_unique<AutoRenderScale>();
   const int scale = automatic ? AutoRenderScale::HIGHEST : std::clamp(settings.renderScale, 50, 100);
   renderScale_ = scale;
-  const int width = scaledSize(1024, scale);
-  const int height = scaledSize(768, scale);
-  if (scale < 100) screen = std::make_unique<ScreenTarget>(width, height);
+  const int width = scaledSize(frame.screen.width, scale);
+  const int height = scaledSize(frame.screen.height, scale);
+  if (width != frame.screen.width || height != frame.screen.height) {
+    screen = std::make_unique<ScreenTarget>(width, height);
+  }
   hdr.reset(new HDRcontroller());
   hdr->init(width, height);
   glow.reset(new GlowFilter());
@@ -163,10 +165,27 @@ void Race::buildShip() {
 void Race::setRenderScale(int percent) {
   if (percent == renderScale_ || !hdr || !motionBlur) return;
   renderScale_ = percent;
-  const int width = scaledSize(1024, percent);
-  const int height = scaledSize(768, percent);
+  sizePicture();
+}
+
+void Race::fitScreen() {
+  if (viewFrustum) shapeFrustum();
+  if (hdr && motionBlur) sizePicture();
+}
+
+// A little wider than the camera's view, so that nothing at the edge of the screen is
+// culled.
+void Race::shapeFrustum() {
+  viewFrustum->setShape(frame.screen.verticalFieldOfView(65.0f), frame.screen.aspect(), 2.0f, 200.0f);
+}
+
+void Race::sizePicture() {
+  const int width = scaledSize(frame.screen.width, renderScale_);
+  const int height = scaledSize(frame.screen.height, renderScale_);
+  const bool smaller = width != frame.screen.width || height != frame.screen.height;
+  if (width == hdr->width && height == hdr->height && smaller == (screen != nullptr)) return;
   screen.reset();
-  if (percent < 100) screen = std::make_unique<ScreenTarget>(width, height);
+  if (smaller) screen = std::make_unique<ScreenTarget>(width, height);
   hdr->resize(width, height);
   motionBlur->resize(width, height);
 }

@@ -60,7 +60,7 @@ enum class GhostChoice {
 struct RaceSettings {
   std::string levelPath;  // the level file as the game data file lists it; the level keeps it
   GhostChoice ghost = GhostChoice::None;
-  // Percent of the window's width and height the race is drawn at (50 - 100), or
+  // Percent of the screen's width and height the race is drawn at (50 - 100), or
   // AUTO_RENDER_SCALE: full size at first, then what the frame times allow.
   int renderScale = 100;
   // The game data file, beside which the level's best run is kept; null: none is read.
@@ -87,7 +87,7 @@ class Race {
   std::unique_ptr<HDRcontroller> hdr;
   std::unique_ptr<GlowFilter> glow;
   std::unique_ptr<MotionBlur> motionBlur;
-  // The picture's size when the race is drawn smaller than the window; null at full size.
+  // The picture's size when the race is drawn smaller than the screen; null at full size.
   std::unique_ptr<ScreenTarget> screen;
   // The render scale "Auto" at work; null for a fixed scale.
   std::unique_ptr<AutoRenderScale> autoScale;
@@ -130,9 +130,12 @@ class Race {
   // back, the engine sound started anew, this run's splits and poses forgotten.
   void restart();
 
-  // Draws the race at `percent` % of the window's width and height from the next frame on:
+  // Draws the race at `percent` % of the screen's width and height from the next frame on:
   // the smaller screen and the buffers of the picture's route are built anew at that size.
   void setRenderScale(int percent);
+  // The screen (frame.screen) changed its size: the picture's buffers follow it at the
+  // same render scale, and the culling takes the screen's proportions.
+  void fitScreen();
   int renderScale() const { return renderScale_; }
   // The sound the race plays its engine, hits and music on.
   SoundController& sound() const { return sound_; }
@@ -143,6 +146,8 @@ class Race {
   std::unique_ptr<btCollisionShape> shipShape_;
   std::unique_ptr<btMotionState> shipMotion_;
   std::unique_ptr<btRigidBody> shipBody_;
+  void shapeFrustum();
+  void sizePicture();  // the buffers at the render scale of frame.screen's size
   void freshShield();
   void freshExhaust();
   void buildShip();

@@ -297,12 +297,13 @@ bool scenePass(Race& race, RaceTime time, PictureRoute route) {
   // A race drawn smaller than the window: every pass draws as at full size, into the
   // smaller buffer, and only the finished picture is enlarged.
   ScreenTarget* const screen = race.screen.get();
-  frame.renderScale = screen ? static_cast<float>(screen->width) / 1024.0f : 1.0f;
+  const float share = screen ? static_cast<float>(screen->width) / static_cast<float>(frame.screen.width) : 1.0f;
+  frame.renderScale = share * frame.screen.designScale();
   if (screen) screen->begin();
   const bool shipDestroyed = drawScene(race, time, route);
   if (screen) {
     PassTimer::mark("enlarge");
-    screen->present(1024, 768);
+    screen->present(frame.screen.width, frame.screen.height);
   }
   return shipDestroyed;
 }

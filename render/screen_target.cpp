@@ -3,6 +3,8 @@
 #include "foundation/console_log.hpp"
 #include "render/frame_buffer.hpp"
 
+void useViewport(const ScreenRect& area) { glViewport(area.x, area.y, area.width, area.height); }
+
 int scaledSize(int windowSize, int percent) { return (windowSize * percent + 50) / 100; }
 
 ScreenTarget::ScreenTarget(int width_, int height_) : width(width_), height(height_) {

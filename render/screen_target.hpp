@@ -5,6 +5,11 @@
 
 #include <GL/glew.h>
 
+#include "foundation/screen_layout.hpp"
+
+// Sets the viewport to this rectangle of the framebuffer (it may reach past the edges).
+void useViewport(const ScreenRect& area);
+
 // A side of the window, `windowSize` pixels, at `percent` % of its length, in whole pixels.
 int scaledSize(int windowSize, int percent);
 

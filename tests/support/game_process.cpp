@@ -90,10 +90,12 @@ void stopOwnDisplay() {
 
 }  // namespace
 
-void useOwnDisplay() {
-  static bool tried = false;
-  if (tried) return;
-  tried = true;
+namespace {
+
+std::string displayScreen;  // the size of the display started last, as Xvfb takes it
+
+void startOwnDisplay(const std::string& screen) {
+  displayScreen = screen;
   // Xvfb picks a free display number itself and writes it to the pipe once it accepts
   // connections: no two test programs can pick the same one.
   int ready[2];
@@ -112,7 +114,7 @@ void useOwnDisplay() {
     const std::string fd = std::to_string(ready[1]);
     // -noreset: by default the server resets when its last client leaves, and a game
     // started in that moment cannot open the display ("Fenster konnte nicht erstellt werden").
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
            "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -134,7 +136,21 @@ void useOwnDisplay() {
   }
   displayServer = child;
   setenv("DISPLAY", (":" + number).c_str(), 1);
-  std::atexit(stopOwnDisplay);
+  static bool stopAtExit = false;
+  if (!stopAtExit) std::atexit(stopOwnDisplay);
+  stopAtExit = true;
+}
+
+}  // namespace
+
+void useOwnDisplay() {
+  if (displayScreen.empty()) startOwnDisplay("1280x1024x24");
+}
+
+void useOwnDisplay(const std::string& screen) {
+  if (screen == displayScreen) return;
+  stopOwnDisplay();
+  startOwnDisplay(screen);
 }
 
 GameProcess::GameProcess(const std::string& binary, const std::vector<std::string>& args,

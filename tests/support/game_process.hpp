@@ -56,6 +56,9 @@ class GameProcess {
 // tests then never share a keyboard focus, a screen to photograph or the server's
 // connections. GameProcess calls it before it starts a game.
 void useOwnDisplay();
+// The same with a screen of this size ("1920x1080x24", as Xvfb takes it); a display of
+// another size that this program started before ends first.
+void useOwnDisplay(const std::string& screen);
 
 void sleepSeconds(double seconds);
 // From the main menu: time attack, then the first level of the list; the race loads.

@@ -1,6 +1,6 @@
 // The layout of the design space and the race's view on screens of every shape: the
-// design size unchanged, wide and tall screens fitted and covered, centred, odd sizes
-// rounded without a pixel past the screen.
+// design size unchanged, wide and tall screens fitted and centred, odd sizes rounded
+// without a pixel past the screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +12,6 @@ namespace {
 struct Case {
   int width, height;
   ScreenRect design;
-  ScreenRect cover;
   float designScale;
 };
 
@@ -23,18 +22,18 @@ void expectRect(const ScreenRect& got, const ScreenRect& wanted, const char* wha
   EXPECT_EQ(got.height, wanted.height) << what;
 }
 
-TEST(ScreenLayout, FitsAndCoversTheDesignSpaceCentred) {
+TEST(ScreenLayout, FitsTheDesignSpaceCentred) {
   const Case cases[] = {
-      {1024, 768, {0, 0, 1024, 768}, {0, 0, 1024, 768}, 1.0f},
-      {1920, 1080, {240, 0, 1440, 1080}, {0, -180, 1920, 1440}, 1.40625f},
-      {1280, 1024, {0, 32, 1280, 960}, {-43, 0, 1365, 1024}, 1.25f},
-      {800, 600, {0, 0, 800, 600}, {0, 0, 800, 600}, 0.78125f},
-      {2048, 1536, {0, 0, 2048, 1536}, {0, 0, 2048, 1536}, 2.0f},
+      {1024, 768, {0, 0, 1024, 768}, 1.0f},
+      {1920, 1080, {240, 0, 1440, 1080}, 1.40625f},
+      {1280, 1024, {0, 32, 1280, 960}, 1.25f},
+      {800, 600, {0, 0, 800, 600}, 0.78125f},
+      {2048, 1536, {0, 0, 2048, 1536}, 2.0f},
       // Odd sizes: rounded to the nearest pixel, an odd pixel left over goes above / to the right.
-      {1023, 767, {0, 0, 1023, 767}, {0, 0, 1023, 767}, 767.0f / 768.0f},
-      {1001, 333, {278, 0, 444, 333}, {0, -209, 1001, 751}, 333.0f / 768.0f},
-      {333, 1001, {0, 375, 333, 250}, {-501, 0, 1335, 1001}, 250.0f / 768.0f},
-      {1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}, 1.0f / 768.0f},
+      {1023, 767, {0, 0, 1023, 767}, 767.0f / 768.0f},
+      {1001, 333, {278, 0, 444, 333}, 333.0f / 768.0f},
+      {333, 1001, {0, 375, 333, 250}, 250.0f / 768.0f},
+      {1, 1, {0, 0, 1, 1}, 1.0f / 768.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
@@ -42,7 +41,6 @@ TEST(ScreenLayout, FitsAndCoversTheDesignSpaceCentred) {
     EXPECT_EQ(layout.width, c.width);
     EXPECT_EQ(layout.height, c.height);
     expectRect(layout.design, c.design, "design");
-    expectRect(layout.cover, c.cover, "cover");
     EXPECT_FLOAT_EQ(layout.designScale(), c.designScale);
     // The fitted space never leaves the screen and touches two opposite sides of it.
     EXPECT_GE(layout.design.x, 0);
@@ -50,11 +48,6 @@ TEST(ScreenLayout, FitsAndCoversTheDesignSpaceCentred) {
     EXPECT_LE(layout.design.x + layout.design.width, c.width);
     EXPECT_LE(layout.design.y + layout.design.height, c.height);
     EXPECT_TRUE(layout.design.width == c.width || layout.design.height == c.height);
-    // The covering one leaves no pixel of the screen out.
-    EXPECT_LE(layout.cover.x, 0);
-    EXPECT_LE(layout.cover.y, 0);
-    EXPECT_GE(layout.cover.x + layout.cover.width, c.width);
-    EXPECT_GE(layout.cover.y + layout.cover.height, c.height);
   }
 }
 
