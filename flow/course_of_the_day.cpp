@@ -18,6 +18,7 @@
 #include "foundation/host_path.hpp"
 #include "platform/window.hpp"
 #include "save/atomic_file.hpp"
+#include "save/author_run.hpp"
 
 namespace fs = std::filesystem;
 
@@ -75,6 +76,11 @@ bool keepCourse(const std::string& gameDataPath, const FoundCourse& found) {
   fs::create_directories(hostPath(courseFolder(gameDataPath, found.seed)), error);
   const std::string level = courseLevelPath(gameDataPath, found.seed);
   if (!writeFileAtomically(hostPath(level), found.text)) return false;
+  // The pilot's flight is the course's author run: its medals and the ghost a player races.
+  if (found.trial.finished && playableGhostRun(found.trial.run) &&
+      !writeFileAtomically(hostPath(authorRunPath(level)), encodeGhostRun(found.trial.run))) {
+    return false;
+  }
   const std::string data = courseGameDataPath(gameDataPath, found.seed);
   if (fs::exists(hostPath(data), error)) return true;
   // Shown beside it in the list: light years as the other levels give them, a tenth of its units.

@@ -15,6 +15,8 @@
 #include "objects/raumschiff.hpp"
 #include "objects/sun.hpp"
 #include "pilot/race_pilot.hpp"
+#include "race/best_run.hpp"
+#include "race/hud.hpp"
 #include "track/level.hpp"
 #include "track/stream_tunnel.hpp"
 
@@ -66,9 +68,12 @@ struct TrialWorld {
   }
 };
 
+// Placed as the level places it: at the point, scaled by the radius.
 template <class T>
 T* placeSphere(float radius, const btVector3& at, bool sensor) {
   T* model = new T();
+  model->transform = Matrix4::scale(Matrix4::translate(Matrix4::scalar(1.0f), Vector3{at.x(), at.y(), at.z()}),
+                                    Vector3{radius, radius, radius});
   auto* shape = new btSphereShape(radius);
   auto* motion = new btDefaultMotionState(btTransform(btQuaternion::getIdentity(), at));
   model->collisionShape = shape;
@@ -78,14 +83,19 @@ T* placeSphere(float radius, const btVector3& at, bool sensor) {
   return model;
 }
 
-void buildTube(const CourseBuilder::Tube& laidOut, Level& level) {
+// A tube as the loader reads it, before its corners are cut.
+void readTube(const CourseBuilder::Tube& laidOut, Level& level) {
   auto* tunnel = new StreamTunnel();
   level.tunnels.push_back(tunnel);
   tunnel->name = laidOut.header.name;
+  tunnel->subdivisionPasses = laidOut.header.passes;
   tunnel->refPoints = CourseBuilder::pointsAsWritten(laidOut);
   tunnel->refPointCount = static_cast<int>(tunnel->refPoints.size());
+}
+
+void buildTube(StreamTunnel* tunnel) {
   if (tunnel->refPointCount < StreamTunnel::MIN_REF_POINTS) return;
-  for (int pass = 0; pass < laidOut.header.passes; ++pass) tunnel->subdivide();
+  for (int pass = 0; pass < tunnel->subdivisionPasses; ++pass) tunnel->subdivide();
   std::string problem;
   if (!buildTunnelGeometry(tunnel->refPoints, {1, 1, 1, 1}, tunnel->geometry, nullptr, problem)) return;
   tunnel->loaded = true;
@@ -193,9 +203,13 @@ bool contacts(TrialWorld& t) {
 
 bool crossed(const TunnelGate& near, const TunnelGate& far) { return near.touchedBefore && far.touched && !near.touched; }
 
-void gates(TrialWorld& t) {
-  for (StreamTunnel* tunnel : t.level.tunnels) {
-    if (crossed(tunnel->endInnerGate, tunnel->endOuterGate)) t.ship.engineOn = false;
+void gates(TrialWorld& t, std::vector<int>& splits, int milliseconds) {
+  for (std::size_t i = 0; i < t.level.tunnels.size(); ++i) {
+    StreamTunnel* tunnel = t.level.tunnels[i];
+    if (crossed(tunnel->endInnerGate, tunnel->endOuterGate)) {
+      t.ship.engineOn = false;
+      if (splits[i] == NO_SPLIT) splits[i] = milliseconds;
+    }
     if (crossed(tunnel->endOuterGate, tunnel->endInnerGate)) t.ship.engineOn = true;
     if (crossed(tunnel->startOuterGate, tunnel->startInnerGate)) t.ship.engineOn = true;
     if (crossed(tunnel->startInnerGate, tunnel->startOuterGate)) t.ship.engineOn = false;
@@ -204,28 +218,56 @@ void gates(TrialWorld& t) {
   }
 }
 
+// A placed object's body (a health box's flat box sits 0.1 behind its point, a sun's
+// sphere too) and what the course's fingerprint reads of it.
+void placeObject(const PlacedObject& o, TrialWorld& t) {
+  const btVector3 at = asWritten(o.p);
+  if (o.kind == 'O') t.level.obstacles.push_back(placeSphere<Model>(asWritten(o.r), at, false));
+  if (o.kind == 'L') {
+    t.level.sunPositions.push_back(Vector3{at.x(), at.y(), at.z()});
+    Sun* sun = placeSphere<Sun>(asWritten(o.r), at - btVector3(0, 0, 0.1f), false);
+    sun->transform = Matrix4::scale(Matrix4::translate(Matrix4::scalar(1.0f), Vector3{at.x(), at.y(), at.z()}),
+                                    Vector3{asWritten(o.r), asWritten(o.r), asWritten(o.r)});
+    t.level.suns.push_back(sun);
+  }
+  if (o.kind == 'H') {
+    LiveBox* box = new LiveBox();
+    box->transform = Matrix4::translate(Matrix4::scalar(1.0f), Vector3{at.x(), at.y(), at.z()});
+    box->collisionShape = new btBoxShape(btVector3(1.0f, 1.0f, 0.1f));
+    auto* motion = new btDefaultMotionState(btTransform(btQuaternion::getIdentity(), at - btVector3(0, 0, 0.1f)));
+    box->rigidBody = new btRigidBody(0.0f, motion, box->collisionShape, btVector3(0, 0, 0));
+    box->rigidBody->setCollisionFlags(box->rigidBody->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    t.world.addRigidBody(box->rigidBody);
+    t.level.healthBoxes.push_back(box);
+  }
+}
+
+GhostPose poseOf(const btRigidBody& body, bool thrust) {
+  btTransform transform;
+  body.getMotionState()->getWorldTransform(transform);
+  const btQuaternion q = transform.getRotation();
+  GhostPose pose;
+  pose.position = Vector3{transform.getOrigin().x(), transform.getOrigin().y(), transform.getOrigin().z()};
+  pose.orientation = Quaternion{q.x(), q.y(), q.z(), q.w()};
+  pose.thrust = thrust;
+  return pose;
+}
+
 }  // namespace
 
 PilotTrialResult flyPilotTrial(const CourseBuilder& course, double maxSeconds,
                                const std::function<void(float share)>& progress) {
   PilotTrialResult result;
   TrialWorld t;
-  for (const CourseBuilder::Tube& tube : course.tubes()) buildTube(tube, t.level);
-  for (const PlacedObject& o : course.objects()) {
-    const btVector3 at = asWritten(o.p);
-    // Bodies as the level places them: a health box's flat box sits 0.1 behind its point.
-    if (o.kind == 'O') t.level.obstacles.push_back(placeSphere<Model>(asWritten(o.r), at, false));
-    if (o.kind == 'L') t.level.suns.push_back(placeSphere<Sun>(asWritten(o.r), at - btVector3(0, 0, 0.1f), false));
-    if (o.kind == 'H') {
-      LiveBox* box = new LiveBox();
-      box->collisionShape = new btBoxShape(btVector3(1.0f, 1.0f, 0.1f));
-      auto* motion = new btDefaultMotionState(btTransform(btQuaternion::getIdentity(), at - btVector3(0, 0, 0.1f)));
-      box->rigidBody = new btRigidBody(0.0f, motion, box->collisionShape, btVector3(0, 0, 0));
-      box->rigidBody->setCollisionFlags(box->rigidBody->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-      t.world.addRigidBody(box->rigidBody);
-      t.level.healthBoxes.push_back(box);
+  for (const CourseBuilder::Tube& tube : course.tubes()) readTube(tube, t.level);
+  // The level file's order: suns first, then tubes, obstacles and health boxes.
+  for (char kind : {'L', 'O', 'H'}) {
+    for (const PlacedObject& o : course.objects()) {
+      if (o.kind == kind) placeObject(o, t);
     }
   }
+  result.run.course = courseFingerprint(t.level);
+  for (StreamTunnel* tunnel : t.level.tunnels) buildTube(tunnel);
   if (t.level.tunnels.empty() || !t.level.tunnels.front()->loaded) {
     result.ending = "no course";
     return result;
@@ -233,19 +275,26 @@ PilotTrialResult flyPilotTrial(const CourseBuilder& course, double maxSeconds,
   buildShip(t);
   RacePilot pilot(t.level, t.ship);
   result.courseLength = pilot.autopilot().courseLength();
+  result.run.splits.assign(t.level.tunnels.size(), NO_SPLIT);
+  GhostRecorder recorder;
   long steps = 0;
   for (double now = 0.0; now < maxSeconds; now += STEP, ++steps) {
     pilot.steer(t.ship, now);
     t.ship.update();
     t.world.stepSimulation(static_cast<btScalar>(STEP), 10, 0.016666668f);
     const bool finish = contacts(t);
-    gates(t);
+    const int milliseconds = raceMilliseconds(now + STEP);
+    gates(t, result.run.splits, milliseconds);
+    recorder.add(static_cast<float>(now + STEP), poseOf(*t.shipBody, t.ship.engineOn));
     result.seconds = now + STEP;
     result.flown = pilot.autopilot().progress();
     result.lowestEnergy = std::min(result.lowestEnergy, t.ship.energy);
     if (finish) {
       result.finished = true;
       result.ending = "finished";
+      result.run.finishMilliseconds = milliseconds;
+      result.run.splits.back() = milliseconds;
+      result.run.samples = recorder.samples();
       return result;
     }
     if (static_cast<int>(t.ship.energy) <= 0) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "save/ghost_run.hpp"
+
 class CourseBuilder;
 
 struct PilotTrialResult {
@@ -15,6 +17,9 @@ struct PilotTrialResult {
   float courseLength = 0.0f;
   float lowestEnergy = 50.0f;
   std::string ending;        // "finished", "shield gave out", "stuck", "too slow", "no course"
+  // The flight as a ghost with its splits, for the course as the game reads it from its
+  // level file (its fingerprint): the course's author run when it finished.
+  GhostRun run;
 };
 
 // Flies the laid-out course as the game would read it from its level file (the values

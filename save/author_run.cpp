@@ -35,6 +35,13 @@ std::string authorRunPath(const std::string& levelPath) {
   std::string name = nameStart == std::string::npos ? levelPath : levelPath.substr(nameStart + 1);
   const std::size_t dot = name.find_last_of('.');
   if (dot != std::string::npos && dot > 0) name.erase(dot);
+  // A course of the day ("...\\courses\\20261218\\course.txt") keeps its author run beside it.
+  const std::string folder = nameStart == std::string::npos ? "" : levelPath.substr(0, nameStart + 1);
+  const std::size_t seedStart = folder.size() < 2 ? std::string::npos : folder.find_last_of("\\/", folder.size() - 2);
+  if (name == "course" && seedStart != std::string::npos && seedStart >= 7 &&
+      folder.compare(seedStart - 7, 7, "courses") == 0) {
+    return folder + "author.ghost";
+  }
   return "data\\ghosts\\author\\" + name + ".ghost";
 }
 

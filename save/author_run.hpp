@@ -10,7 +10,8 @@
 #include "save/ghost_run.hpp"
 
 // "data\ghosts\author\first_light.ghost" for "data\levels\first_light.txt": the level
-// file's name without folder and extension.
+// file's name without folder and extension. A course of the day's is beside its level file:
+// "data\gamedata\courses\20261218\author.ghost" for "...\courses\20261218\course.txt".
 std::string authorRunPath(const std::string& levelPath);
 
 // The level's author run, when it was flown on course `course`; false, with the reason

@@ -58,6 +58,8 @@ TEST(CourseOfTheDay, PickedFromTheListOrGivenOnTheCommandLineItIsRaced) {
     game.key("ctrl+alt+Escape");
     EXPECT_EQ(game.waitExit(30), 0) << game.err();
     EXPECT_NE(game.out().find("Course of seed " + std::to_string(c.seed)), std::string::npos) << game.out();
+    // The pilot's flight was kept as the course's author run, and the race took it.
+    EXPECT_EQ(game.out().find("Author run "), std::string::npos) << game.out();
     if (!HasFailure()) testsupport::runCommand("rm -rf '" + dir + "'");
   }
 }

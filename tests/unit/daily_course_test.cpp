@@ -12,6 +12,7 @@
 #include "course/daily_course.hpp"
 #include "flow/course_of_the_day.hpp"
 #include "game_process.hpp"
+#include "save/author_run.hpp"
 #include "save/game_data_store.hpp"
 
 namespace fs = std::filesystem;
@@ -182,6 +183,16 @@ TEST(CourseOfTheDay, AKeptCourseHasItsOwnGameDataFileWhoseTimesAKeepAgainLeaves)
   ASSERT_TRUE(findCourse(20261216, found));
   ASSERT_TRUE(keepCourse(gameData, found));
   EXPECT_EQ(fileText((root / "courses" / "20261216" / "course.txt").string()), found.text);
+  // The pilot's flight is the course's author run, found where the race looks for it.
+  const std::string level = courseLevelPath(gameData, 20261216);
+  EXPECT_EQ(authorRunPath(level), courseFolder(gameData, 20261216) + "\\author.ghost");
+  GhostRun author;
+  std::string why;
+  ASSERT_TRUE(readAuthorRun(level, found.trial.run.course, author, why)) << why;
+  EXPECT_EQ(author.finishMilliseconds, static_cast<int>(found.trial.seconds * 1000 + 0.5));
+  EXPECT_EQ(author.splits.size(), 3u);
+  for (int split : author.splits) EXPECT_GT(split, 0);
+  EXPECT_EQ(authorMilliseconds(level), author.finishMilliseconds);
 
   GameDataStore store(courseGameDataPath(gameData, 20261216));
   ASSERT_EQ(store.levels.size(), 1u);
