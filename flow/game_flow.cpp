@@ -179,7 +179,9 @@ void tearDownEndedRace() {
 RaceSettings raceSettings(const std::string& levelPath) {
   RaceSettings settings;
   settings.levelPath = levelPath;
-  settings.ghost = ghostWanted(flow.gameMode == GameMode::Championship) ? GhostChoice::Best : GhostChoice::None;
+  settings.ghost = !ghostWanted(flow.gameMode == GameMode::Championship) ? GhostChoice::None
+                   : authorGhostChosen()                                  ? GhostChoice::Author
+                                                                          : GhostChoice::Best;
   settings.renderScale = app.playerSettings.renderScale;
   settings.gameData = app.gameData.get();
   return settings;

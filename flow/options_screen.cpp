@@ -90,19 +90,23 @@ std::string valueText(const RowSetting& row, const SettingInfo& info, int value)
   return "";
 }
 
-// The ghost row steps through off, time attack only, and every race.
-const char* const GHOST_CHOICES[] = {"Off", "Time attack", "Always"};
+// The ghost row steps through off, time attack only, every race, and the author run's
+// in every race.
+const char* const GHOST_CHOICES[] = {"Off", "Time attack", "Always", "Author"};
+constexpr int GHOST_CHOICE_COUNT = 4;
 
 int ghostChoice() {
   if (!app.playerSettings.ghost) return 0;
+  if (app.playerSettings.ghostAuthor) return 3;
   return app.playerSettings.ghostChampionship ? 2 : 1;
 }
 
 void changeGhost(int pressed) {
-  const int choice = (ghostChoice() + (pressed == keys::LEFT ? 2 : 1)) % 3;
+  const int choice = (ghostChoice() + (pressed == keys::LEFT ? GHOST_CHOICE_COUNT - 1 : 1)) % GHOST_CHOICE_COUNT;
   app.playerSettings.ghost = choice > 0;
-  app.playerSettings.ghostChampionship = choice == 2;
-  for (const char* key : {setting::GHOST, setting::GHOST_CHAMPIONSHIP}) {
+  app.playerSettings.ghostChampionship = choice >= 2;
+  app.playerSettings.ghostAuthor = choice == 3;
+  for (const char* key : {setting::GHOST, setting::GHOST_CHAMPIONSHIP, setting::GHOST_AUTHOR}) {
     writeSetting(app.playerSettings, *findSetting(key), app.settings);
   }
 }
@@ -193,6 +197,8 @@ bool ghostWanted(bool championship) {
   if (!app.playerSettings.ghost) return false;
   return !championship || app.playerSettings.ghostChampionship;
 }
+
+bool authorGhostChosen() { return app.playerSettings.ghost && app.playerSettings.ghostAuthor; }
 
 std::vector<std::pair<std::string, std::string>> controlsRows() {
   std::vector<std::pair<std::string, std::string>> rows;

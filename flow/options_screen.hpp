@@ -19,6 +19,8 @@ struct ControlsScreenState {
 
 // Whether a race of this mode shows the ghost of the level's best run.
 bool ghostWanted(bool championship);
+// Whether the ghost that flies is the level's author run even where the player has one.
+bool authorGhostChosen();
 
 // Reads the settings file of this run and the key and pad bindings from it.
 void loadSettings();

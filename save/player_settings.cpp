@@ -54,6 +54,7 @@ const std::vector<SettingInfo>& settingTable() {
       onOff(setting::FRAME_RATE, true, &PlayerSettings::frameRate),
       onOff(setting::GHOST, true, &PlayerSettings::ghost),
       onOff(setting::GHOST_CHAMPIONSHIP, false, &PlayerSettings::ghostChampionship),
+      onOff(setting::GHOST_AUTHOR, false, &PlayerSettings::ghostAuthor),
   };
   return table;
 }

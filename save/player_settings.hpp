@@ -18,6 +18,7 @@ constexpr const char* RENDER_SCALE = "render_scale";
 constexpr const char* FRAME_RATE = "frame_rate";
 constexpr const char* GHOST = "ghost";
 constexpr const char* GHOST_CHAMPIONSHIP = "ghost_championship";
+constexpr const char* GHOST_AUTHOR = "ghost_author";
 }  // namespace setting
 
 // The render scale that lets the race pick its own from the frame times.
@@ -33,6 +34,7 @@ struct PlayerSettings {
   bool frameRate;     // the frame-rate display; F2 switches it
   bool ghost;         // the best run's ghost in a time attack
   bool ghostChampionship;  // ... and in the championship too
+  bool ghostAuthor;        // the ghost is the level's author run, whatever the player has flown
 
   // Every setting at its default from the table.
   PlayerSettings();

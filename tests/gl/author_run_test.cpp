@@ -105,6 +105,13 @@ TEST_F(AuthorRun, GivesWayToThePlayersOwnGhostUnlessTheAuthorIsChosen) {
   const std::string levelPath = race->level->path;
   tearDownRace();
 
+  // The Options row's "Author".
+  app.playerSettings.ghostAuthor = true;
+  startRace(0);
+  app.playerSettings.ghostAuthor = false;
+  EXPECT_EQ(race->rival, &race->authorRun);
+  tearDownRace();
+
   for (GhostChoice choice : {GhostChoice::Author, GhostChoice::None}) {
     RaceSettings settings;
     settings.levelPath = levelPath;

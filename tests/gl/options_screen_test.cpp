@@ -147,17 +147,17 @@ TEST_F(OptionsScreen, EachChangeActsAtOnceAndIsSaved) {
     EXPECT_FALSE(saved().getBool(t.settingKey, true));
   }
 
-  // The ghost: in a time attack by default, then in every race, then never, and back.
+  // The ghost: in a time attack by default, then in every race, then the author run's in
+  // every race, then never, and back.
   struct GhostStep {
     int key;
     const char* shown;
-    bool timeAttack, championship;
+    bool timeAttack, championship, author;
   };
   const GhostStep ghostSteps[] = {
-      {keys::ENTER, "Always", true, true},
-      {keys::RIGHT, "Off", false, false},
-      {keys::LEFT, "Always", true, true},
-      {keys::LEFT, "Time attack", true, false},
+      {keys::ENTER, "Always", true, true, false}, {keys::RIGHT, "Author", true, true, true},
+      {keys::RIGHT, "Off", false, false, false},  {keys::LEFT, "Author", true, true, true},
+      {keys::LEFT, "Always", true, true, false},  {keys::LEFT, "Time attack", true, false, false},
   };
   select(*app.optionsMenu, "ghost");
   for (const GhostStep& g : ghostSteps) {
@@ -166,6 +166,8 @@ TEST_F(OptionsScreen, EachChangeActsAtOnceAndIsSaved) {
     EXPECT_EQ(app.optionsMenu->valueControls[7]->text, g.shown);
     EXPECT_EQ(ghostWanted(false), g.timeAttack);
     EXPECT_EQ(ghostWanted(true), g.championship);
+    EXPECT_EQ(authorGhostChosen(), g.author);
+    EXPECT_EQ(saved().getBool(setting::GHOST_AUTHOR, !g.author), g.author);
     EXPECT_EQ(saved().getBool(setting::GHOST, !g.timeAttack), g.timeAttack);
   }
 

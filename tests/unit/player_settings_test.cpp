@@ -48,6 +48,8 @@ TEST(PlayerSettings, EachLineReadsAsItsValueOrTheDefault) {
       {"hdr = maybe", setting::HDR, 1},
       {"", setting::GHOST_CHAMPIONSHIP, 0},
       {"ghost_championship = on", setting::GHOST_CHAMPIONSHIP, 1},
+      {"", setting::GHOST_AUTHOR, 0},
+      {"ghost_author = ON", setting::GHOST_AUTHOR, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " from \"" + c.line + "\"");
