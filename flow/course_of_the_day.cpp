@@ -4,10 +4,8 @@
 
 #include <GL/glew.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
