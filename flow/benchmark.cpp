@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "flow/app_objects.hpp"
+#include "flow/course_of_the_day.hpp"
 #include "flow/game_flow.hpp"
 #include "flow/main_loop.hpp"
 #include "flow/pilot_flow.hpp"
@@ -114,6 +115,31 @@ int levelByFileName(const GameDataStore& data, const std::string& name) {
 
 namespace {
 
+// What a course holds, counted from its level file.
+class CourseCount : public LevelReader {
+ public:
+  int tubes = 0, obstacles = 0, healthBoxes = 0, suns = 0;
+
+ protected:
+  void tunnel(const TunnelHeader&, const std::vector<RefPoint>&) override { ++tubes; }
+  void obstacle(float, float, float, float, const std::string&) override { ++obstacles; }
+  void healthBox(float, float, float) override { ++healthBoxes; }
+  void sun(float, float, float, float) override { ++suns; }
+  void music(float, const std::string&) override {}
+};
+
+std::string courseFigures(std::uint32_t seed, const std::string& levelPath) {
+  CourseCount count;
+  if (std::FILE* file = openGameFile(levelPath, "r")) {
+    count.read(file, levelPath);
+    std::fclose(file);
+  }
+  char text[200];
+  std::snprintf(text, sizeof text, "Course of seed %u: %.0f units, %d tubes, %d obstacles, %d health boxes, %d suns",
+                seed, courseLength(levelPath), count.tubes, count.obstacles, count.healthBoxes, count.suns);
+  return text;
+}
+
 const char* howTheRaceEnded(GameState state) {
   switch (state) {
     case GameState::EnterName:
@@ -135,9 +161,9 @@ struct BenchmarkFlight {
   GameState after = GameState::Quit;  // the state the race left racing for
 };
 
-BenchmarkFlight flyBenchmark(int level) {
+BenchmarkFlight flyBenchmark(int level, bool course) {
   BenchmarkFlight flight;
-  startPilotedRace(level, PilotRole::Benchmark);
+  startPilotedRace(level, PilotRole::Benchmark, course);
   double firstRacing = -1.0, lastRacing = -1.0;
   bool ended = false;
   while (flow.running && flow.gameState != GameState::MainMenu) {
@@ -161,9 +187,10 @@ BenchmarkFlight flyBenchmark(int level) {
 
 }  // namespace
 
-int runBenchmark(const std::string& levelName) {
-  const GameDataStore& data = *app.gameData;
-  const int level = levelName.empty() ? longestLevel(data) : levelByFileName(data, levelName);
+int runBenchmark(const std::string& levelName, std::optional<std::uint32_t> course) {
+  if (course && !prepareCourse(*course)) return 2;
+  const GameDataStore& data = course ? *app.courseData : *app.gameData;
+  const int level = course ? 0 : levelName.empty() ? longestLevel(data) : levelByFileName(data, levelName);
   if (level < 0) {
     std::string known;
     for (const LevelEntry& entry : data.levels) known += (known.empty() ? "" : ", ") + entry.path;
@@ -186,7 +213,8 @@ int runBenchmark(const std::string& levelName) {
 
   // The machine's pace, not the display's.
   platform::setSwapInterval(0);
-  const BenchmarkFlight full = flyBenchmark(level);
+  if (course) logLine(courseFigures(*course, entry.path));
+  const BenchmarkFlight full = flyBenchmark(level, course.has_value());
   if (full.frameMs.empty()) {
     logErrorLine("Benchmark: the race on \"" + entry.name + "\" did not run");
     return 2;
@@ -208,7 +236,7 @@ int runBenchmark(const std::string& levelName) {
   // The same flight at the render scale Auto, as a player's race starts by default.
   if (!flow.running) return 0;
   app.playerSettings.renderScale = AUTO_RENDER_SCALE;
-  const BenchmarkFlight automatic = flyBenchmark(level);
+  const BenchmarkFlight automatic = flyBenchmark(level, course.has_value());
   if (automatic.frameMs.empty()) return 0;
   const FrameTimeFigures autoFigures = frameTimeFigures(automatic.frameMs);
   double scaleSum = 0.0;

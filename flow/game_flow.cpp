@@ -3,9 +3,11 @@
 #include "flow/game_flow.hpp"
 
 #include <cstdio>
+#include <ctime>
 #include <map>
 
 #include "flow/app_objects.hpp"
+#include "flow/course_of_the_day.hpp"
 #include "flow/options_screen.hpp"
 #include "flow/pilot_flow.hpp"
 #include "flow/screens.hpp"
@@ -34,10 +36,10 @@ void tearDownRace() {
 void fileRaceResult(const Race& finished, const std::string& name) {
   if (!finished.level) return;
   flow.lastFiledName = name;
-  app.gameData->fileResult(HighscoreEntry(finished.level->path, name, raceMilliseconds(flow.raceClock.stoppedSeconds())));
+  raceData().fileResult(HighscoreEntry(finished.level->path, name, raceMilliseconds(flow.raceClock.stoppedSeconds())));
   // On disk at once: a session that ends any other way than through the quit keys
   // (a crash, a kill, a power cut) keeps its times.
-  app.gameData->save();
+  raceData().save();
 }
 
 namespace {
@@ -155,11 +157,11 @@ void raceWork(double now) {
 void setUpRace() {
   flow.cameraFrozen = false;
   flow.resultDiscarded = false;
-  race = std::make_unique<Race>(raceSettings(app.gameData->levels[flow.levelIndex].path), *app.sound);
+  race = std::make_unique<Race>(raceSettings(raceData().levels[flow.levelIndex].path), *app.sound);
   PassTimer::mark("setup: rest of the frame");
   if (!race->ship) {
     // A level without a tunnel (or without the ship's model) cannot be raced.
-    logLine("Rennen kann nicht starten: kein Tunnel oder kein Schiff in ", app.gameData->levels[flow.levelIndex].path);
+    logLine("Rennen kann nicht starten: kein Tunnel oder kein Schiff in ", raceData().levels[flow.levelIndex].path);
     endRace(GameMode::SingleRace, true);
     return;
   }
@@ -183,7 +185,7 @@ RaceSettings raceSettings(const std::string& levelPath) {
                    : authorGhostChosen()                                  ? GhostChoice::Author
                                                                           : GhostChoice::Best;
   settings.renderScale = app.playerSettings.renderScale;
-  settings.gameData = app.gameData.get();
+  settings.gameData = &raceData();
   return settings;
 }
 
@@ -209,7 +211,11 @@ void frameDriver() {
   }
   if (flow.gameState == GameState::Loading) {
     drawScreenOverlay();
-    if (flow.levelIndex < 0 || flow.levelIndex >= levelCount()) {
+    if (flow.courseOfTheDay && !prepareCourse(flow.courseSeed ? flow.courseSeed : dateSeed(std::time(nullptr)))) {
+      openScreen(GameState::MainMenu);
+      return;
+    }
+    if (flow.levelIndex < 0 || flow.levelIndex >= static_cast<int>(raceData().levels.size())) {
       // Nothing to race: an empty or short level list must not build a race.
       logLine("Level ", flow.levelIndex, " steht nicht in der Levelliste: zurueck zum Hauptmenue");
       flow.gameMode = GameMode::SingleRace;
