@@ -87,8 +87,9 @@ TimeAttackMenu::TimeAttackMenu(GLuint program_, GLuint textProgram_, const GameD
   }
   showBestTimes();
   // After the levels: the course of the day, laid out when it is chosen. A little closer
-  // than the rows above, so that a sixth row keeps inside the list's frame.
-  controls.push_back(makeRow(190, rowY(rows) + 28.0f, COURSE_OF_THE_DAY_ID, COURSE_OF_THE_DAY));
+  // than the rows above, so that a sixth row keeps inside the list's frame. A game without
+  // its level list offers nothing.
+  if (rows > 0) controls.push_back(makeRow(190, rowY(rows) + 28.0f, COURSE_OF_THE_DAY_ID, COURSE_OF_THE_DAY));
   markSelection(true);
 }
 

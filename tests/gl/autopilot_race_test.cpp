@@ -112,7 +112,8 @@ class AutopilotRace : public testing::TestWithParam<ShippedLevel> {
     // The level list shows only the first levels of the file (five): a level further
     // down is moved to the top of the copy. Times are filed by path, not by place.
     row = GetParam().index;
-    if (row >= static_cast<int>(app.timeAttackMenu->controls.size())) {
+    // Its last row is the course of the day.
+    if (row >= static_cast<int>(app.timeAttackMenu->controls.size()) - 1) {
       GameDataStore& store = *app.gameData;
       std::rotate(store.levels.begin(), store.levels.begin() + row, store.levels.begin() + row + 1);
       std::rotate(store.highscores.begin(), store.highscores.begin() + row, store.highscores.begin() + row + 1);

@@ -223,10 +223,10 @@ TEST_F(MenuTest, PauseAndGameOverButtons) {
   }
 }
 
-TEST_F(MenuTest, LevelListShowsTheFirstFiveLevels) {
+TEST_F(MenuTest, LevelListShowsTheFirstFiveLevelsThenTheCourseOfTheDay) {
   GameDataStore store("data\\none.txt");
   TimeAttackMenu menu(PICTURES, TEXT, storeWith(store, {0, 0, 0, 0, 0, 0, 0}));
-  ASSERT_EQ(menu.controls.size(), 5u);
+  ASSERT_EQ(menu.controls.size(), 6u);
   ASSERT_EQ(menu.valueControls.size(), 5u);
   for (int i = 0; i < 5; ++i) {
     const TextButton& name = row(menu.controls[i]);
@@ -247,6 +247,23 @@ TEST_F(MenuTest, LevelListShowsTheFirstFiveLevels) {
   menu.selectNext();
   menu.selectNext();
   EXPECT_EQ(std::atoi(menu.selectedControl()->id.c_str()), 2);
+  // The last row, a little closer than the others to stay in the list's frame; Up from the
+  // first row wraps to it.
+  const TextButton& course = row(menu.controls[5]);
+  EXPECT_EQ(course.id, "course");
+  EXPECT_EQ(course.text, "Course of the day");
+  EXPECT_EQ(course.x, 190);
+  EXPECT_EQ(course.y, 468 - 80 * 5 + 28);
+  menu.selectPrevious();
+  menu.selectPrevious();
+  menu.selectPrevious();
+  EXPECT_EQ(menu.selectedControl()->id, "course");
+  // With fewer levels it follows the last of them.
+  GameDataStore few("data\\none.txt");
+  TimeAttackMenu shorter(PICTURES, TEXT, storeWith(few, {0, 0}));
+  ASSERT_EQ(shorter.controls.size(), 3u);
+  EXPECT_EQ(row(shorter.controls[2]).id, "course");
+  EXPECT_EQ(row(shorter.controls[2]).y, 468 - 80 * 2 + 28);
 }
 
 TEST_F(MenuTest, EmptyLevelListShowsNothingAndIgnoresSelection) {
