@@ -9,6 +9,7 @@
 
 #include "flow/app_objects.hpp"
 #include "flow/main_loop.hpp"
+#include "flow/transitions.hpp"
 #include "gl_context.hpp"
 #include "race/ghost_ship.hpp"
 #include "race/hud.hpp"
@@ -87,6 +88,11 @@ TEST_F(AuthorRun, FliesWithThePlayerWhoHasNoGhostAndTheSplitsAreAgainstIt) {
   ASSERT_TRUE(rows[0] && rows[1]);
   EXPECT_EQ(rows[0]->text, "+0.50");
   EXPECT_EQ(rows[1]->text, "-1.23");
+
+  // Finished a second behind the author: the finish screen names the medal won and the next.
+  const int author = race->authorRun.finishMilliseconds;
+  finishRace(*race, flow.raceClock.stretchStart() + (author + 1000) / 1000.0);
+  EXPECT_EQ(app.finishMenu->medal.text, "Gold medal - Author needs " + formatRaceTime(author));
 }
 
 TEST_F(AuthorRun, GivesWayToThePlayersOwnGhostUnlessTheAuthorIsChosen) {
