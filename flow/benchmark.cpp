@@ -17,6 +17,7 @@
 #include "flow/pilot_flow.hpp"
 #include "foundation/console_log.hpp"
 #include "foundation/debug_switches.hpp"
+#include "foundation/frame_context.hpp"
 #include "foundation/host_path.hpp"
 #include "platform/window.hpp"
 #include "race/auto_render_scale.hpp"
@@ -208,8 +209,8 @@ int runBenchmark(const std::string& levelName, std::optional<std::uint32_t> cour
   debugSwitches.motionBlurOff = false;
   debugSwitches.hdrOff = false;
   app.playerSettings.renderScale = 100;
-  logLine("Benchmark: \"", entry.name, "\" (", entry.path, "), 1024x768, all effects on, ",
-          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  logLine("Benchmark: \"", entry.name, "\" (", entry.path, "), ", frame.screen.width, "x", frame.screen.height,
+          ", all effects on, ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
   // The machine's pace, not the display's.
   platform::setSwapInterval(0);

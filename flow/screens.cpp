@@ -9,22 +9,20 @@
 #include "flow/help_texts.hpp"
 #include "flow/running_race.hpp"
 #include "foundation/debug_switches.hpp"
-#include "foundation/frame_context.hpp"
 #include "platform/window.hpp"
 #include "race/hud.hpp"
-#include "render/screen_target.hpp"
 #include "render/shader_library.hpp"
 #include "ui/menu.hpp"
 
 namespace {
 
 // A full-screen picture over whatever is on screen.
-void drawPicture(Panel* picture, const Matrix4& projection = menuProjection) {
+void drawPicture(Panel* picture) {
   if (!picture) return;
   const GLuint program = ShaderLibrary::program(ShaderSlot::TextureMenu)->program;
   glUseProgram(program);
   // The loading picture can be the first thing this program draws.
-  glUniformMatrix4fv(glGetUniformLocation(program, "persp"), 1, GL_FALSE, projection.data());
+  glUniformMatrix4fv(glGetUniformLocation(program, "persp"), 1, GL_FALSE, menuProjection.data());
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -32,32 +30,6 @@ void drawPicture(Panel* picture, const Matrix4& projection = menuProjection) {
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   glUseProgram(0);
-}
-
-// The menus' background: under the menu exactly as on a 1024 x 768 screen, and on a
-// screen of another shape mirrored at its edges into the sides, so that the picture runs
-// on without a seam.
-void drawBackground() {
-  Panel* const picture = app.backgroundPicture.get();
-  const ScreenRect& d = frame.screen.design;
-  const Matrix4 acrossX = Matrix4::ortho(1024.0f, 0.0f, 0.0f, 768.0f);
-  const Matrix4 acrossY = Matrix4::ortho(0.0f, 1024.0f, 768.0f, 0.0f);
-  const bool sides = d.x > 0;
-  const bool above = d.y > 0;
-  if (picture && (sides || above)) {
-    // Mirrored, the picture's triangles face away.
-    const GLboolean culling = glIsEnabled(GL_CULL_FACE);
-    glDisable(GL_CULL_FACE);
-    const ScreenRect beside[2] = {{d.x - d.width, d.y, d.width, d.height}, {d.x + d.width, d.y, d.width, d.height}};
-    const ScreenRect over[2] = {{d.x, d.y - d.height, d.width, d.height}, {d.x, d.y + d.height, d.width, d.height}};
-    for (const ScreenRect& area : sides ? beside : over) {
-      useViewport(area);
-      drawPicture(picture, sides ? acrossX : acrossY);
-    }
-    if (culling) glEnable(GL_CULL_FACE);
-    useViewport(d);
-  }
-  drawPicture(picture);
 }
 
 // The player's keys over the help or loading picture; a connected pad's buttons too.
@@ -83,7 +55,7 @@ void drawScreenOverlay() {
   const OnTop onTop;
   if (debugSwitches.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   const GameState state = flow.gameState;
-  if (isMenuScreen(state)) drawBackground();
+  if (isMenuScreen(state)) drawPicture(app.backgroundPicture.get());
   switch (state) {
     case GameState::MainMenu:
       app.mainMenu->draw();
