@@ -122,6 +122,8 @@ void adjustRenderScale(Race& running, double now) {
   running.setRenderScale(running.autoScale->frame(now, frame.frameDelta));
 }
 
+}  // namespace
+
 HudView hudView() {
   HudView view;
   view.time = raceTime();
@@ -129,8 +131,12 @@ HudView hudView() {
   view.countdown = flow.gameState == GameState::Countdown;
   view.countdownStart = flow.countdownStart;
   view.demo = flow.pilotRole == PilotRole::Demo;
+  view.style = app.playerSettings.hudHighContrast ? HudStyle::HighContrast : HudStyle::Classic;
+  view.frameRate = app.playerSettings.frameRate;
   return view;
 }
+
+namespace {
 
 void raceWork(double now) {
   PassTimer::mark("race step");

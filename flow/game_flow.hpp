@@ -7,6 +7,7 @@
 #include "flow/app_objects.hpp"
 #include "flow/flow_state.hpp"
 #include "flow/running_race.hpp"
+#include "race/hud.hpp"
 // Tears the running race down (nothing when none exists).
 void tearDownRace();
 // Files the finished race's time under `name` among the level's highscores and saves the file.
@@ -21,6 +22,9 @@ void keepFinishedRaceOnQuit(bool unattended);
 RaceSettings raceSettings(const std::string& levelPath);
 // One race step of the running race; a finish crossed ends it (GameState::EnterName).
 void stepRace(Race& running);
+
+// What the HUD shows over the running race this frame, in the style the Options chose.
+HudView hudView();
 
 // One pass of the frame driver.
 void frameDriver();

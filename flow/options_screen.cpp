@@ -35,6 +35,7 @@ const RowSetting ROW_SETTINGS[] = {
     {"hdr", setting::HDR, "Off", "On"},
     {"scale", setting::RENDER_SCALE, "", ""},
     {"framerate", setting::FRAME_RATE, "Off", "On"},
+    {"hud", setting::HUD_HIGH_CONTRAST, "Classic", "High contrast"},
 };
 
 void save() { app.settings.save(); }
@@ -173,24 +174,21 @@ bool fullscreenAtStart(bool requestedOnCommandLine) {
 
 namespace {
 
-// The Options row `id` takes effect. Only that row: F2, F10 and F11 switched in a race
-// stay as the player left them when another row changes.
+// The Options row `id` takes effect. Only that row: F10 and F11 switched in a race stay
+// as the player left them when another row changes. The frame-rate and HUD rows act
+// through the race's HUD, and F2 keeps counting frames or not whatever the rows say.
 void applyRow(const std::string& id) {
   const PlayerSettings& settings = app.playerSettings;
   if (id == "music" && app.sound) app.sound->setMusicVolume(static_cast<float>(settings.musicVolume) / 100.0f);
   if (id == "effects" && app.sound) app.sound->setEffectsVolume(static_cast<float>(settings.effectsVolume) / 100.0f);
   if (id == "blur") debugSwitches.motionBlurOff = !settings.motionBlur;
   if (id == "hdr") debugSwitches.hdrOff = !settings.hdr;
-  if (id == "framerate") {
-    if (settings.frameRate != debugSwitches.showFrameRate) flow.frameCount = 0;
-    debugSwitches.showFrameRate = settings.frameRate;
-  }
 }
 
 }  // namespace
 
 void applySettings() {
-  for (const char* id : {"music", "effects", "blur", "hdr", "framerate"}) applyRow(id);
+  for (const char* id : {"music", "effects", "blur", "hdr"}) applyRow(id);
 }
 
 bool ghostWanted(bool championship) {

@@ -26,7 +26,7 @@ bool authorGhostChosen();
 void loadSettings();
 // Full screen when asked for with -f, else as saved.
 bool fullscreenAtStart(bool requestedOnCommandLine);
-// Volumes, motion blur, HDR and the frame-rate display, once the sound exists.
+// Volumes, motion blur and HDR, once the sound exists.
 void applySettings();
 
 // (id, label) of every race action, for the Controls screen.

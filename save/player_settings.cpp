@@ -51,10 +51,11 @@ const std::vector<SettingInfo>& settingTable() {
       onOff(setting::MOTION_BLUR, true, &PlayerSettings::motionBlur),
       onOff(setting::HDR, true, &PlayerSettings::hdr),
       {setting::RENDER_SCALE, SettingKind::RenderScale, AUTO_RENDER_SCALE, 50, 100, &PlayerSettings::renderScale, nullptr},
-      onOff(setting::FRAME_RATE, true, &PlayerSettings::frameRate),
+      onOff(setting::FRAME_RATE, false, &PlayerSettings::frameRate),
       onOff(setting::GHOST, true, &PlayerSettings::ghost),
       onOff(setting::GHOST_CHAMPIONSHIP, false, &PlayerSettings::ghostChampionship),
       onOff(setting::GHOST_AUTHOR, false, &PlayerSettings::ghostAuthor),
+      onOff(setting::HUD_HIGH_CONTRAST, false, &PlayerSettings::hudHighContrast),
   };
   return table;
 }

@@ -19,6 +19,7 @@ constexpr const char* FRAME_RATE = "frame_rate";
 constexpr const char* GHOST = "ghost";
 constexpr const char* GHOST_CHAMPIONSHIP = "ghost_championship";
 constexpr const char* GHOST_AUTHOR = "ghost_author";
+constexpr const char* HUD_HIGH_CONTRAST = "hud_high_contrast";
 }  // namespace setting
 
 // The render scale that lets the race pick its own from the frame times.
@@ -31,10 +32,11 @@ struct PlayerSettings {
   bool motionBlur;    // at start; F10 switches it in a race
   bool hdr;           // at start; F11 switches it in a race
   int renderScale;    // AUTO_RENDER_SCALE or 50..100 percent of the window, from the next race
-  bool frameRate;     // the frame-rate display; F2 switches it
+  bool frameRate;     // the frame rate shown in a race by itself (F7 shows it among the messages)
   bool ghost;         // the best run's ghost in a time attack
   bool ghostChampionship;  // ... and in the championship too
   bool ghostAuthor;        // the ghost is the level's author run, whatever the player has flown
+  bool hudHighContrast;    // the HUD's texts outlined and lightened instead of the classic colours
 
   // Every setting at its default from the table.
   PlayerSettings();

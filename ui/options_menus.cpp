@@ -11,7 +11,8 @@ struct OptionRow {
 const OptionRow OPTION_ROWS[] = {
     {"music", "Music volume"}, {"effects", "Effects volume"}, {"screen", "Screen"},
     {"blur", "Motion blur"},   {"hdr", "HDR"},                {"scale", "Render scale"},
-    {"framerate", "Frame rate"}, {"ghost", "Ghost"},          {"controls", "Controls"},
+    {"framerate", "Frame rate"}, {"ghost", "Ghost"},          {"hud", "HUD"},
+    {"controls", "Controls"},
 };
 
 // Unsaved, a screen change would not apply at the next start either: one note says all.
@@ -24,7 +25,7 @@ constexpr float NOTE_Y = 92.0f;
 const float NOTE_COLOUR[4] = {0.55f, 0.8f, 0.95f, 1.0f};
 
 constexpr float OPTION_TOP = 478.0f;
-constexpr float OPTION_STEP = 42.0f;
+constexpr float OPTION_STEP = 38.0f;
 constexpr float CONTROL_TOP = 482.0f;
 constexpr float CONTROL_STEP = 42.0f;
 // The key stands this far right of its label; a selected label's underline (it starts

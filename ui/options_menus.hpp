@@ -10,7 +10,8 @@
 
 #include "ui/menu.hpp"
 
-// Ids, top to bottom: "music", "effects", "screen", "blur", "hdr", "framerate", "controls".
+// Ids, top to bottom: "music", "effects", "screen", "blur", "hdr", "scale", "framerate",
+// "ghost", "hud", "controls".
 // Each row's value stands in the right-hand column; a note under the rows says that
 // the screen mode changes at the next start, or that changes are not being saved.
 class OptionsMenu : public TextMenu {

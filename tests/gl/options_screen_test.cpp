@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "flow/game_flow.hpp"
 #include "flow/gamepad.hpp"
 #include "flow/keyboard.hpp"
 #include "flow/options_screen.hpp"
@@ -127,24 +128,32 @@ TEST_F(OptionsScreen, EachChangeActsAtOnceAndIsSaved) {
   EXPECT_EQ(gainOf(*app.sound->menuSource), 0.0f);
   EXPECT_EQ(app.optionsMenu->valueControls[1]->text, "0 %");
 
+  // Each on/off row from its default to the other value: what it acts on, and the file.
   struct Toggle {
     const char* id;
     int key;
     const char* settingKey;
-    bool DebugSwitches::*switchValue;
-    bool switchAfter;
+    bool savedAfter;
+    const char* shownAfter;
+    bool (*acts)();  // the change has taken effect
   };
   const Toggle toggles[] = {
-      {"blur", keys::ENTER, setting::MOTION_BLUR, &DebugSwitches::motionBlurOff, true},
-      {"hdr", keys::RIGHT, setting::HDR, &DebugSwitches::hdrOff, true},
-      {"framerate", keys::LEFT, setting::FRAME_RATE, &DebugSwitches::showFrameRate, false},
+      {"blur", keys::ENTER, setting::MOTION_BLUR, false, "Off", [] { return debugSwitches.motionBlurOff; }},
+      {"hdr", keys::RIGHT, setting::HDR, false, "Off", [] { return debugSwitches.hdrOff; }},
+      // The frame rate is shown in a race by itself; F2 still counts the frames as before.
+      {"framerate", keys::LEFT, setting::FRAME_RATE, true, "On",
+       [] { return hudView().frameRate && debugSwitches.showFrameRate; }},
+      {"hud", keys::ENTER, setting::HUD_HIGH_CONTRAST, true, "High contrast",
+       [] { return hudView().style == HudStyle::HighContrast; }},
   };
   for (const Toggle& t : toggles) {
     SCOPED_TRACE(t.id);
     select(*app.optionsMenu, t.id);
+    EXPECT_FALSE(t.acts());
     press(t.key);
-    EXPECT_EQ(debugSwitches.*t.switchValue, t.switchAfter);
-    EXPECT_FALSE(saved().getBool(t.settingKey, true));
+    EXPECT_TRUE(t.acts());
+    EXPECT_EQ(saved().getBool(t.settingKey, !t.savedAfter), t.savedAfter);
+    EXPECT_EQ(app.optionsMenu->valueControls[static_cast<std::size_t>(app.optionsMenu->selection)]->text, t.shownAfter);
   }
 
   // The ghost: in a time attack by default, then in every race, then the author run's in
@@ -206,7 +215,7 @@ TEST_F(OptionsScreen, EachChangeActsAtOnceAndIsSaved) {
 }
 
 // F2, F10 and F11 switched in a race stay as the player left them when another row
-// changes; the row changed acts.
+// changes (F2 whatever row changes); the row changed acts.
 TEST_F(OptionsScreen, AChangeActsOnItsOwnRowOnly) {
   struct Switch {
     bool DebugSwitches::*value;
@@ -216,22 +225,24 @@ TEST_F(OptionsScreen, AChangeActsOnItsOwnRowOnly) {
   };
   const Switch blur{&DebugSwitches::motionBlurOff, setting::MOTION_BLUR, true};
   const Switch hdr{&DebugSwitches::hdrOff, setting::HDR, true};
-  const Switch frameRate{&DebugSwitches::showFrameRate, setting::FRAME_RATE, false};
   struct Row {
     const char* id;
     const Switch* own;  // the switch this row sets; nullptr for none
   };
-  const Row rows[] = {{"music", nullptr}, {"effects", nullptr}, {"screen", nullptr}, {"ghost", nullptr},
-                      {"scale", nullptr}, {"blur", &blur},      {"hdr", &hdr},       {"framerate", &frameRate}};
+  const Row rows[] = {{"music", nullptr}, {"effects", nullptr}, {"screen", nullptr},    {"ghost", nullptr},
+                      {"scale", nullptr}, {"blur", &blur},      {"hdr", &hdr},          {"framerate", nullptr},
+                      {"hud", nullptr}};
   flow.gameState = GameState::Options;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.id);
     // As F10, F11 and F2 left them in a race: the other way from their saved settings; the
     // row's own switch as saved, so that its change shows.
-    for (const Switch* s : {&blur, &hdr, &frameRate}) debugSwitches.*(s->value) = (s == row.own) == s->fromSettings();
+    for (const Switch* s : {&blur, &hdr}) debugSwitches.*(s->value) = (s == row.own) == s->fromSettings();
+    debugSwitches.showFrameRate = false;
     select(*app.optionsMenu, row.id);
     press(keys::RIGHT);
-    for (const Switch* s : {&blur, &hdr, &frameRate}) {
+    EXPECT_FALSE(debugSwitches.showFrameRate) << "F2's switch is kept";
+    for (const Switch* s : {&blur, &hdr}) {
       if (s == row.own) {
         EXPECT_EQ(debugSwitches.*(s->value), s->fromSettings()) << "the row changed acts";
       } else {
@@ -242,11 +253,16 @@ TEST_F(OptionsScreen, AChangeActsOnItsOwnRowOnly) {
 }
 
 TEST_F(OptionsScreen, SavedSettingsApplyAtTheNextStart) {
+  debugSwitches.showFrameRate = false;  // as F2 left it: the frame-rate row does not switch F2
   ASSERT_NO_FATAL_FAILURE(
-      startWith("music_volume = 40\neffects_volume = 0\nmotion_blur = off\nhdr = off\nframe_rate = off\nkey_thrust = I\n"));
+      startWith("music_volume = 40\neffects_volume = 0\nmotion_blur = off\nhdr = off\nframe_rate = on\n"
+                "hud_high_contrast = on\nkey_thrust = I\n"));
   EXPECT_TRUE(debugSwitches.motionBlurOff);
   EXPECT_TRUE(debugSwitches.hdrOff);
   EXPECT_FALSE(debugSwitches.showFrameRate);
+  EXPECT_TRUE(hudView().frameRate);
+  EXPECT_EQ(hudView().style, HudStyle::HighContrast);
+  EXPECT_EQ(app.optionsMenu->valueControls[8]->text, "High contrast");
   EXPECT_NEAR(gainOf(*app.sound->musicSource), 0.3f * 0.4f, 1e-6);
   EXPECT_EQ(gainOf(*app.sound->menuSource), 0.0f);
   EXPECT_EQ(app.bindings.key(RaceAction::Thrust), 'I');
