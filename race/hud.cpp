@@ -206,7 +206,8 @@ std::vector<FinishSplitText> finishSplitLayout(const std::vector<int>& splits,
                                                int theoretical) {
   // Under the name box, inside the panel: labels, times and differences in three columns,
   // the best possible time under the tubes' times.
-  constexpr int LABEL_X = 290, TIME_X = 420, DIFFERENCE_X = 590;
+  // The times start clear of the widest label, "Best possible".
+  constexpr int LABEL_X = 270, TIME_X = 460, DIFFERENCE_X = 610;
   std::vector<FinishSplitText> texts;
   if (splits.empty()) return texts;
   const int rows = static_cast<int>(splits.size()) + 1;

@@ -44,7 +44,8 @@ void ChampionshipMenu::addLevel(const std::string& levelPath, const std::string&
   valueControls.push_back(makeRow(TIME_X, y, "", formatRaceTime(milliseconds)));
   valueControls.push_back(makeRow(MEDAL_X, y, "", medalName(medalFor(levelPath, milliseconds))));
   ++levels_;
-  total_ += milliseconds;
+  // The sum of the times as shown (to the hundredth, cut), so that the table adds up.
+  total_ += milliseconds - milliseconds % 10;
   const float totalY = y - step_ * 1.5f;
   valueControls.push_back(makeRow(NAME_X, totalY, "", "Total"));
   valueControls.push_back(makeRow(TIME_X, totalY, "", formatRaceTime(total_)));

@@ -18,6 +18,7 @@ class ChampionshipMenu : public TextMenu {
   // A level finished in `milliseconds`: a row with its name, time and the medal it won.
   void addLevel(const std::string& levelPath, const std::string& levelName, int milliseconds);
   int levels() const { return levels_; }
+  // The total as shown: the sum of the rows' times to the hundredth.
   int totalMilliseconds() const { return total_; }
 
  private:

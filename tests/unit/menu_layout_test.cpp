@@ -153,8 +153,9 @@ TEST_F(MenuLayout, ChampionshipSummaryListsEachLevelAndTheTotal) {
     return lines;
   };
   menu.startRun(3);
-  menu.addLevel("data\\levels\\a.txt", "First Light", 61230);
-  menu.addLevel("data\\levels\\b.txt", "Nebula Drift", 95000);
+  // Shown to the hundredth: the total is the sum of what the rows show.
+  menu.addLevel("data\\levels\\a.txt", "First Light", 61234);
+  menu.addLevel("data\\levels\\b.txt", "Nebula Drift", 95009);
   menu.addLevel("data\\levels\\c.txt", "Corkscrew", 120010);
   EXPECT_EQ(texts(), (std::vector<std::vector<std::string>>{{"First Light", "01:01.23", ""},
                                                             {"Nebula Drift", "01:35.00", ""},
@@ -205,7 +206,9 @@ TEST(FinishSplitLayout, TimesShareAColumnAndLabelsAnother) {
   for (int x : labelX) EXPECT_EQ(x, labelX[0]);
   for (int x : timeX) EXPECT_EQ(x, timeX[0]);
   for (int x : differenceX) EXPECT_GT(x, timeX[0]);
-  EXPECT_GT(timeX[0], labelX[0]);
+  // The menu font's glyphs are at most 13 pixels wide on average (with the extra
+  // spacing): the widest label must end before the times begin.
+  EXPECT_GE(timeX[0] - labelX[0], 13 * static_cast<int>(std::string("Best possible").size()) + 10);
   EXPECT_EQ(texts.back().text, "00:59.99");
   EXPECT_LT(texts.back().y, texts[texts.size() - 3].y);
 
