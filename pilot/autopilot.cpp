@@ -83,6 +83,7 @@ Autopilot::Autopilot(const Level& level, const Raumschiff& ship, const PilotPace
     s.up = up;
   }
   avoidObstacles();
+  cutBends();
   planSpeeds();
 }
 
@@ -224,6 +225,30 @@ void Autopilot::avoidObstacles() {
     if (o.length() > s.clearance) o = o.normalized() * s.clearance;
     s.line = s.centre + o;
   }
+}
+
+void Autopilot::cutBends() {
+  if (!(pace_.cutBends > 0.0f)) return;
+  const int n = static_cast<int>(stations_.size());
+  // A line moved aside for an obstacle stays where it is.
+  std::vector<bool> fixed(n);
+  for (int i = 0; i < n; ++i) fixed[i] = (stations_[i].line - stations_[i].centre).length2() > 1e-6f;
+  // Pulled straight like a string between its neighbours, within its share of the room.
+  std::vector<btVector3> line(n);
+  for (int i = 0; i < n; ++i) line[i] = stations_[i].line;
+  constexpr int SPAN = 4;
+  for (int pass = 0; pass < 40; ++pass) {
+    for (int i = SPAN; i + SPAN < n; ++i) {
+      if (fixed[i]) continue;
+      const Station& s = stations_[i];
+      btVector3 aside = (line[i - SPAN] + line[i + SPAN]) * 0.5f - s.centre;
+      aside -= s.tangent * aside.dot(s.tangent);
+      const float room = s.clearance * pace_.cutBends;
+      if (aside.length() > room) aside = aside.normalized() * room;
+      line[i] = s.centre + aside;
+    }
+  }
+  for (int i = 0; i < n; ++i) stations_[i].line = line[i];
 }
 
 void Autopilot::planSpeeds() {

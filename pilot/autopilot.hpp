@@ -20,6 +20,9 @@ struct PilotPace {
   float lateralAcceleration = 11.0f;  // in bends, units/s^2
   float deceleration = 7.0f;          // planned braking, units/s^2
   float roomSpeed = 4.0f;             // extra units/s per unit of room around the line
+  // Share of the room around the course's axis the line may use to cut bends short
+  // (0: the line keeps to the axis, but where it passes an obstacle).
+  float cutBends = 0.0f;
 };
 
 class Autopilot {
@@ -55,6 +58,7 @@ class Autopilot {
 
   void buildCourse(const Level& level, const btVector3& shipStart);
   void avoidObstacles();
+  void cutBends();
   void planSpeeds();
   std::size_t nearestStation(const btVector3& position) const;
   btVector3 lineAt(float distance) const;

@@ -35,11 +35,15 @@ constexpr double LONGEST_SECONDS = 900.0;
 constexpr double STUCK_SECONDS = 20.0;
 
 // The paces tried, the fastest finished flight kept: the ship tops out at about 27
-// units/s, so a faster plan gains nothing; the harder bends and braking lose the shield on
-// some courses. The pilot's own pace is the last, so a level it finishes gets an author run.
+// units/s, so a faster plan gains nothing; cutting the bends short gains most in the
+// corkscrews. The hardest lose the shield on some courses, so gentler ones follow, and the
+// pilot's own pace is the last, so a level it finishes gets an author run.
 const PilotPace PACES[] = {
-    {28.0f, 17.0f, 10.0f, 5.5f}, {26.5f, 20.0f, 11.0f, 6.0f}, {26.5f, 17.0f, 10.0f, 5.5f},
-    {26.0f, 15.0f, 9.0f, 5.0f},  {25.0f, 12.0f, 8.0f, 4.0f},  PilotPace(),
+    {28.0f, 20.0f, 11.0f, 6.0f, 1.0f}, {28.0f, 20.0f, 11.0f, 6.0f, 0.8f}, {28.0f, 17.0f, 10.0f, 5.5f, 1.0f},
+    {28.0f, 17.0f, 10.0f, 5.5f, 0.8f}, {28.0f, 15.0f, 9.0f, 5.0f, 0.8f},  {28.0f, 17.0f, 10.0f, 5.5f, 0.5f},
+    {26.5f, 15.0f, 9.0f, 5.0f, 0.5f},
+    {28.0f, 17.0f, 10.0f, 5.5f},       {26.5f, 20.0f, 11.0f, 6.0f},       {26.5f, 17.0f, 10.0f, 5.5f},
+    {26.0f, 15.0f, 9.0f, 5.0f},        {25.0f, 12.0f, 8.0f, 4.0f},        PilotPace(),
 };
 
 struct Flight {
@@ -122,8 +126,8 @@ int main(int argc, char** argv) {
     std::optional<GhostRun> fastest;
     for (const PilotPace& pace : PACES) {
       const Flight flight = fly(level, pace, clock);
-      std::printf("%s at %.1f / %.1f / %.1f / %.1f: %s", level.c_str(), pace.topSpeed, pace.lateralAcceleration,
-                  pace.deceleration, pace.roomSpeed,
+      std::printf("%s at %.1f / %.1f / %.1f / %.1f / %.1f: %s", level.c_str(), pace.topSpeed,
+                  pace.lateralAcceleration, pace.deceleration, pace.roomSpeed, pace.cutBends,
                   flight.finished ? formatRaceTime(flight.run.finishMilliseconds).c_str() : flight.why.c_str());
       if (flight.finished) {
         std::printf(" (%.0f units, %.1f units/s)", flight.courseLength,
