@@ -22,6 +22,7 @@
 #include "platform/window.hpp"
 #include "race/auto_render_scale.hpp"
 #include "race/race.hpp"
+#include "save/author_run.hpp"
 #include "save/game_data_store.hpp"
 #include "track/level_reader.hpp"
 
@@ -138,7 +139,8 @@ std::string courseFigures(std::uint32_t seed, const std::string& levelPath) {
   char text[200];
   std::snprintf(text, sizeof text, "Course of seed %u: %.0f units, %d tubes, %d obstacles, %d health boxes, %d suns",
                 seed, courseLength(levelPath), count.tubes, count.obstacles, count.healthBoxes, count.suns);
-  return text;
+  const int author = authorMilliseconds(levelPath);
+  return std::string(text) + (author > 0 ? "; author run " + formatRaceTime(author) : "");
 }
 
 const char* howTheRaceEnded(GameState state) {
