@@ -17,6 +17,8 @@
 #include "objects/bullet_renderer.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/test_platform.hpp"
+#include "flow/course_of_the_day.hpp"
+#include "flow/transitions.hpp"
 #include "race/race.hpp"
 #include "track/level.hpp"
 
@@ -121,6 +123,35 @@ TEST_F(GameFlow, LevelListEntersTheChosenLevelAsASingleRace) {
   EXPECT_EQ(flow.gameState, GameState::Loading);
   EXPECT_EQ(flow.gameMode, GameMode::SingleRace);
   EXPECT_EQ(flow.levelIndex, 2);
+}
+
+TEST_F(GameFlow, TheListsLastRowRacesTheCourseOfTheDayAndATryAgainStaysOnIt) {
+  flow.courseSeed = 7;
+  flow.gameState = GameState::LevelSelect;
+  press(keys::UP);  // from the first row round to the last
+  clock->tap(keys::ENTER);
+  testsupport::deliverKeys();
+  EXPECT_EQ(flow.gameState, GameState::Loading);
+  EXPECT_EQ(flow.gameMode, GameMode::SingleRace);
+  EXPECT_TRUE(flow.courseOfTheDay);
+  EXPECT_EQ(flow.levelIndex, 0);
+  // The loading lays the course out and keeps it beside the game data file.
+  testing::internal::CaptureStdout();
+  pass();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(flow.gameState, GameState::RaceSetup);
+  ASSERT_TRUE(app.courseData);
+  ASSERT_EQ(raceData().levels.size(), 1u);
+  EXPECT_EQ(raceData().levels[0].path, courseLevelPath(dataPath, 7));
+  EXPECT_TRUE(std::ifstream(testsupport::ownTempDir() + "courses/7/course.txt").good());
+  // Try again after a lost race stays on it; the championship races the levels.
+  flow.gameMode = GameMode::RetrySingle;
+  afterRace();
+  EXPECT_EQ(flow.gameState, GameState::Loading);
+  EXPECT_TRUE(flow.courseOfTheDay);
+  loadRace(0, GameMode::Championship);
+  EXPECT_FALSE(flow.courseOfTheDay);
+  EXPECT_EQ(&raceData(), app.gameData.get());
 }
 
 TEST_F(GameFlow, LoadingWithoutTheLevelStaysInTheMenus) {
