@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "gl_context.hpp"
+#include "input/key_bindings.hpp"
 #include "render/shader_library.hpp"
+#include "ui/options_menus.hpp"
 #include "render_target.hpp"
 
 namespace {
@@ -217,6 +219,40 @@ TEST_F(MenuDrawing, SelectedTextButtonIsUnderlined) {
   EXPECT_EQ(underline.size(), static_cast<size_t>(button.textWidth / 9 + 2));
   EXPECT_NEAR(line.second + 1, 295 + underlineWidth, 3);
   glDisable(GL_BLEND);
+}
+
+// Every label of the Controls screen, selected, is underlined up to before the text
+// beside it: its key, or the next column.
+TEST_F(MenuDrawing, ControlsUnderlinesStopBeforeTheNextText) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (const RaceActionInfo& info : raceActions()) rows.emplace_back(info.settingKey, info.label);
+  ControlsMenu menu(pictureProgram(), textProgram(), rows);
+  for (int i = 0; i < RACE_ACTION_COUNT; ++i) menu.setValue(i, "KEYPAD 8");
+  menu.setDevice("Keyboard");
+  Screen screen;
+  for (std::size_t i = 0; i < menu.controls.size(); ++i) {
+    const auto& label = static_cast<const TextButton&>(*menu.controls[i]);
+    SCOPED_TRACE(label.text);
+    float next = 1024;
+    for (const auto& value : menu.valueControls) {
+      if (value->y == label.y && value->x > label.x) next = std::min(next, value->x);
+    }
+    for (const auto& other : menu.controls) {
+      if (other->y == label.y && other->x > label.x) next = std::min(next, other->x);
+    }
+    screen.clear();
+    menu.draw();
+    const int y = static_cast<int>(label.y);
+    // Up to the next text only: its own descenders hang into the underline's rows.
+    const std::pair<int, int> line =
+        litColumns(screen.pixels(), Rect{static_cast<int>(label.x) - 10, y - 7, static_cast<int>(next), y - 2});
+    if (label.selected) {
+      EXPECT_NEAR(line.first, label.x - 5, 3);
+      EXPECT_LT(line.second, next - 4) << "the underline runs into the text at " << next;
+      EXPECT_GT(line.second, label.x + label.textWidth * 0.8f) << "it still underlines the label";
+    }
+    menu.selectNext();
+  }
 }
 
 TEST_F(MenuDrawing, LevelListRowsStartAtTheirXAndTheHeadlineIsCentred) {
