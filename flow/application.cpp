@@ -10,6 +10,7 @@
 
 #include "flow/benchmark.hpp"
 #include "flow/command_line.hpp"
+#include "flow/course_of_the_day.hpp"
 #include "flow/flow_state.hpp"
 #include "flow/gamepad.hpp"
 #include "flow/menu_music.hpp"
@@ -161,6 +162,7 @@ int runGame(int argc, char** argv) {
     if (course) {
       // The course of that seed waits selected in the time-attack list: its last row.
       app.timeAttackMenu->selectPrevious();
+      showKeptCourse(*course);
       openScreen(GameState::LevelSelect);
     }
     while (flow.running) mainLoopPass();

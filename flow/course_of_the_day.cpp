@@ -11,12 +11,14 @@
 
 #include "course/daily_course.hpp"
 #include "flow/app_objects.hpp"
+#include "flow/flow_state.hpp"
 #include "flow/screens.hpp"
 #include "foundation/console_log.hpp"
 #include "foundation/host_path.hpp"
 #include "platform/window.hpp"
 #include "save/atomic_file.hpp"
 #include "save/author_run.hpp"
+#include "save/medals.hpp"
 
 namespace fs = std::filesystem;
 
@@ -154,10 +156,27 @@ bool prepareCourse(std::uint32_t seed) {
                   seed, found.laidOutFrom, seconds, found.trial.seconds);
     logLine(text);
   }
-  app.courseData = std::make_unique<GameDataStore>(courseGameDataPath(gameDataPath, seed));
-  if (app.courseData->levels.empty()) {
+  showKeptCourse(seed);
+  if (!app.courseData || app.courseData->levels.empty()) {
     logErrorLine("The course of seed " + std::to_string(seed) + " has no level in " + courseGameDataPath(gameDataPath, seed));
     return false;
   }
   return true;
+}
+
+std::uint32_t courseSeedNow() { return flow.courseSeed ? flow.courseSeed : dateSeed(std::time(nullptr)); }
+
+void showKeptCourse(std::uint32_t seed) {
+  if (!app.gameData) return;
+  const std::string data = courseGameDataPath(app.gameData->filePath, seed);
+  std::error_code error;
+  const bool kept = fs::exists(hostPath(data), error);
+  // The same file stays the same store: the list and a race on the course share it.
+  if (kept && (!app.courseData || app.courseData->filePath != data)) app.courseData = std::make_unique<GameDataStore>(data);
+  if (!app.timeAttackMenu) return;
+  if (kept) {
+    app.timeAttackMenu->showCourse(app.courseData.get(), medalTimes(courseLevelPath(app.gameData->filePath, seed)));
+  } else {
+    app.timeAttackMenu->showCourse(nullptr, MedalTimes());
+  }
 }

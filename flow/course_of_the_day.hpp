@@ -48,3 +48,8 @@ int removeOldCourses(const std::string& gameDataPath, std::uint32_t today);
 // now, with its progress on screen over the loading picture) and opens its game data
 // file as app.courseData. False when no course could be made; the console says why.
 bool prepareCourse(std::uint32_t seed);
+// The seed the course of the day row stands for now: the command line's, else today's date.
+std::uint32_t courseSeedNow();
+// Opens the course of `seed`'s game data file as app.courseData when it is kept (the same
+// store stays open), and shows its best time and medal in the level list's row.
+void showKeptCourse(std::uint32_t seed);

@@ -3,7 +3,6 @@
 #include "flow/game_flow.hpp"
 
 #include <cstdio>
-#include <ctime>
 #include <map>
 
 #include "flow/app_objects.hpp"
@@ -217,7 +216,7 @@ void frameDriver() {
   }
   if (flow.gameState == GameState::Loading) {
     drawScreenOverlay();
-    if (flow.courseOfTheDay && !prepareCourse(flow.courseSeed ? flow.courseSeed : dateSeed(std::time(nullptr)))) {
+    if (flow.courseOfTheDay && !prepareCourse(courseSeedNow())) {
       openScreen(GameState::MainMenu);
       return;
     }

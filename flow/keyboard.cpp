@@ -7,6 +7,7 @@
 #include <string>
 
 #include "flow/app_objects.hpp"
+#include "flow/course_of_the_day.hpp"
 #include "flow/game_flow.hpp"
 #include "flow/options_screen.hpp"
 #include "flow/pilot_flow.hpp"
@@ -64,6 +65,7 @@ void mainMenu(int key) {
   } else if (id == "credits") {
     openScreen(GameState::Credits);
   } else if (id == "timeattack") {
+    showKeptCourse(courseSeedNow());
     openScreen(GameState::LevelSelect);
   } else if (id == "highscore") {
     openScreen(GameState::Highscores);

@@ -89,8 +89,18 @@ TimeAttackMenu::TimeAttackMenu(GLuint program_, GLuint textProgram_, const GameD
   // After the levels: the course of the day, laid out when it is chosen. A little closer
   // than the rows above, so that a sixth row keeps inside the list's frame. A game without
   // its level list offers nothing.
-  if (rows > 0) controls.push_back(makeRow(190, rowY(rows) + 28.0f, COURSE_OF_THE_DAY_ID, COURSE_OF_THE_DAY));
+  if (rows > 0) {
+    controls.push_back(makeRow(190, rowY(rows) + 28.0f, COURSE_OF_THE_DAY_ID, COURSE_OF_THE_DAY));
+    courseTime_ = makeRow(450, rowY(rows) + 28.0f, "", "");
+    courseMedal_ = makeRow(590, rowY(rows) + 28.0f, "", "");
+  }
   markSelection(true);
+}
+
+void TimeAttackMenu::showCourse(const GameDataStore* course, const MedalTimes& medals) {
+  course_ = course && !course->levels.empty() ? course : nullptr;
+  courseMedals_ = medals;
+  showBestTimes();
 }
 
 void TimeAttackMenu::showBestTimes() {
@@ -99,6 +109,11 @@ void TimeAttackMenu::showBestTimes() {
     bestTimes_[i]->text = texts.time;
     bestMedals_[i]->text = texts.medal;
   }
+  if (!courseTime_) return;
+  const BestTimeTexts course =
+      course_ ? bestTimeTexts(bestMilliseconds(*course_, course_->levels.front().path), courseMedals_) : BestTimeTexts();
+  courseTime_->text = course.time;
+  courseMedal_->text = course.medal;
 }
 
 void TimeAttackMenu::drawText(bool centred) {
@@ -107,6 +122,8 @@ void TimeAttackMenu::drawText(bool centred) {
   beginPictures(false);
   for (const std::unique_ptr<TextButton>& time : bestTimes_) time->drawText(baseTransform, false);
   for (const std::unique_ptr<TextButton>& medal : bestMedals_) medal->drawText(baseTransform, false);
+  if (courseTime_) courseTime_->drawText(baseTransform, false);
+  if (courseMedal_) courseMedal_->drawText(baseTransform, false);
   endPictures();
 }
 

@@ -47,6 +47,11 @@ class TimeAttackMenu : public TextMenu {
   // Row i's best time and medal as last set.
   const TextButton& bestTime(std::size_t row) const { return *bestTimes_.at(row); }
   const TextButton& bestMedal(std::size_t row) const { return *bestMedals_.at(row); }
+  // The course of the day's row shows the best time and medal of `course` (its own game
+  // data file, kept by the caller while the list shows it), or nothing for null.
+  void showCourse(const GameDataStore* course, const MedalTimes& medals);
+  const TextButton* courseBestTime() const { return courseTime_.get(); }
+  const TextButton* courseBestMedal() const { return courseMedal_.get(); }
 
   const GameDataStore& store;
 
@@ -55,6 +60,9 @@ class TimeAttackMenu : public TextMenu {
   // Each row's best time and the medal it won; not value controls, which hold the distances.
   std::vector<std::unique_ptr<TextButton>> bestTimes_;
   std::vector<std::unique_ptr<TextButton>> bestMedals_;
+  const GameDataStore* course_ = nullptr;
+  MedalTimes courseMedals_;
+  std::unique_ptr<TextButton> courseTime_, courseMedal_;  // null without the course's row
 };
 
 // One page per level with its best five times; Left and Right page with wrap-around.

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "save/medals.hpp"
+
 namespace {
 
 const GLuint PICTURES = 11;
@@ -264,6 +266,33 @@ TEST_F(MenuTest, LevelListShowsTheFirstFiveLevelsThenTheCourseOfTheDay) {
   ASSERT_EQ(shorter.controls.size(), 3u);
   EXPECT_EQ(row(shorter.controls[2]).id, "course");
   EXPECT_EQ(row(shorter.controls[2]).y, 468 - 80 * 2 + 28);
+}
+
+TEST_F(MenuTest, TheCourseOfTheDaysRowShowsItsBestTimeAndMedalWhileItIsKept) {
+  GameDataStore store("data\\none.txt");
+  TimeAttackMenu menu(PICTURES, TEXT, storeWith(store, {0, 0}));
+  ASSERT_NE(menu.courseBestTime(), nullptr);
+  EXPECT_EQ(menu.courseBestTime()->text, "");
+  EXPECT_EQ(menu.courseBestTime()->y, row(menu.controls[2]).y);
+  EXPECT_EQ(menu.courseBestMedal()->y, row(menu.controls[2]).y);
+
+  GameDataStore course("data\\none.txt");
+  course.levels.emplace_back("courses\\7\\course.txt", "Course of the day", 245);
+  course.highscores.resize(1);
+  course.fileResult(HighscoreEntry("courses\\7\\course.txt", "ACE", 100000));
+  menu.showCourse(&course, medalTimes(95000));  // gold up to 01:42.60
+  EXPECT_EQ(menu.courseBestTime()->text, "01:40.00");
+  EXPECT_EQ(menu.courseBestMedal()->text, "Gold");
+  // A race files a better time into the same store: the next drawing shows it.
+  course.fileResult(HighscoreEntry("courses\\7\\course.txt", "ACE", 94000));
+  menu.showBestTimes();
+  EXPECT_EQ(menu.courseBestTime()->text, "01:34.00");
+  EXPECT_EQ(menu.courseBestMedal()->text, "Author");
+  // The shipped levels' rows keep their own.
+  EXPECT_EQ(menu.bestTime(0).text, "");
+  menu.showCourse(nullptr, MedalTimes());
+  EXPECT_EQ(menu.courseBestTime()->text, "");
+  EXPECT_EQ(menu.courseBestMedal()->text, "");
 }
 
 TEST_F(MenuTest, EmptyLevelListShowsNothingAndIgnoresSelection) {
