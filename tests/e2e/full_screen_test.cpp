@@ -98,6 +98,7 @@ class FullScreen : public ::testing::Test {
     ASSERT_TRUE(game.screenshot(referencePath_));
     game.key("ctrl+alt+Escape");
     EXPECT_EQ(game.waitExit(30), 0) << game.err();
+    if (!HasFailure()) testsupport::runCommand("rm -rf '" + dir + "'");
   }
 
   static std::string referencePath_;
