@@ -83,7 +83,7 @@ class TestBackend : public Backend {
   bool sticky_ = false;
   int interval_ = 0;
   double limit_ = 0.0;  // recorded only, like the swap interval
-  int framebufferWidth_ = -1;  // -1: the spec's size
+  int framebufferWidth_ = -1;  // -1: the size the window was opened with
   int framebufferHeight_ = -1;
   PadState pad_;
   std::string padMappings_;
