@@ -9,3 +9,6 @@
 std::string hostPath(const std::string& gamePath);
 // fopen on the host form of a game path.
 std::FILE* openGameFile(const std::string& gamePath, const char* mode);
+// The whole file at a game path into `bytes`; false when it is missing (`exists` false) or
+// cannot be read whole.
+bool readGameFile(const std::string& gamePath, std::string& bytes, bool& exists);

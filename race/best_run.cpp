@@ -108,20 +108,6 @@ std::string formerBestRunPath(const std::string& gameDataPath, const std::string
 
 namespace {
 
-// False when the file is missing (`exists` false) or cannot be read whole.
-bool readWholeFile(const std::string& gamePath, std::string& bytes, bool& exists) {
-  std::FILE* file = openGameFile(gamePath, "rb");
-  exists = file || errno != ENOENT;
-  if (!file) return false;
-  bytes.clear();
-  char chunk[65536];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
-  const bool read = !std::ferror(file);
-  std::fclose(file);
-  return read;
-}
-
 // The folder "ghosts" is made at the first save; the folders above it are the game's.
 // False, without a line, when the file on disk must not be written over (the guard has said why).
 bool save(SaveGuard& guard, const std::string& gamePath, const std::string& bytes, bool& refused) {
@@ -193,13 +179,13 @@ void BestRun::load(const GameDataStore& gameData, const std::string& levelPath, 
   bool exists = false;
   // A file that is there but not read is kept aside, or (a newer version's) left alone,
   // when a finished run is saved.
-  if (!readWholeFile(ghostPath_, bytes, exists)) {
+  if (!readGameFile(ghostPath_, bytes, exists)) {
     // Before its level had a namesake in the list, its ghost had the plain name: still
     // played, and saved under the new name with the next faster run.
     const std::string former = formerBestRunPath(gameData.filePath, levelPath, ".ghost");
     bool formerExists = false;
     std::string formerBytes;
-    if (!exists && former != ghostPath_ && readWholeFile(former, formerBytes, formerExists) &&
+    if (!exists && former != ghostPath_ && readGameFile(former, formerBytes, formerExists) &&
         decodeGhostRun(formerBytes, course, formerCourse, ghost_, why)) {
       hasGhost_ = true;
     } else {
@@ -217,7 +203,7 @@ void BestRun::load(const GameDataStore& gameData, const std::string& levelPath, 
     hasGhost_ = true;
   }
   // The best splits come only with a ghost: a missing file is no news then.
-  if (!readWholeFile(splitsPath_, bytes, exists)) {
+  if (!readGameFile(splitsPath_, bytes, exists)) {
     if (exists) {
       logLine("Best splits ", splitsPath_, " left out: cannot be read");
       splitsGuard_.readInPart();

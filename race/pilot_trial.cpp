@@ -17,6 +17,7 @@
 #include "pilot/race_pilot.hpp"
 #include "race/best_run.hpp"
 #include "race/hud.hpp"
+#include "race/ship_start.hpp"
 #include "track/level.hpp"
 #include "track/stream_tunnel.hpp"
 
@@ -116,18 +117,6 @@ void buildTube(StreamTunnel* tunnel) {
         gateTriangles(gate.position, gate.direction, gate.halfAxisX, gate.halfAxisY, gate.near, gate.far);
     gate.gate.build(triangles.data(), triangles.size(), TunnelBody::Kind::Sensor);
   }
-}
-
-// The ship 5 units before the first meshed point, nose along the course, as a race starts.
-btTransform shipStart(const TunnelGeometry& first) {
-  const Vector3 p{first.startPosition.x - 5.0f * first.startDirection.x,
-                  first.startPosition.y - 5.0f * first.startDirection.y,
-                  first.startPosition.z - 5.0f * first.startDirection.z};
-  const Matrix4 placed = Matrix4::multiply(first.startFrame, Matrix4::translate(Matrix4::scalar(1.0f), p));
-  const Matrix4 m = Matrix4::rotate(180.0f, placed, Vector3{0.0f, 1.0f, 0.0f});
-  btTransform start;
-  start.setFromOpenGLMatrix(m.m);
-  return start;
 }
 
 void buildShip(TrialWorld& t) {

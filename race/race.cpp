@@ -16,6 +16,7 @@
 #include "pilot/race_pilot.hpp"
 #include "race/auto_render_scale.hpp"
 #include "race/ghost_ship.hpp"
+#include "race/ship_start.hpp"
 #include "render/glow_filter.hpp"
 #include "render/hdr_controller.hpp"
 #include "render/motion_blur.hpp"
@@ -36,19 +37,6 @@ std::unique_ptr<EngineParticles> makeParticles(float offsetX) {
   particles->speedScale = 35.0f;
   particles->init(Vector4{offsetX, 0.0f, 0.25f, 1.0f}, 30000.0f, 500000.0f, 0.06f, 0.1f, 0.05f, 1.0f);
   return particles;
-}
-
-// The ship 5 units before the first meshed point of the course, on its tangent,
-// nose (-Z) along the course, at rest.
-btTransform shipStart(const TunnelGeometry& first) {
-  const Vector3 p{first.startPosition.x - 5.0f * first.startDirection.x,
-                  first.startPosition.y - 5.0f * first.startDirection.y,
-                  first.startPosition.z - 5.0f * first.startDirection.z};
-  const Matrix4 placed = Matrix4::multiply(first.startFrame, Matrix4::translate(Matrix4::scalar(1.0f), p));
-  const Matrix4 m = Matrix4::rotate(180.0f, placed, Vector3{0.0f, 1.0f, 0.0f});
-  btTransform start;
-  start.setFromOpenGLMatrix(m.m);
-  return start;
 }
 
 }  // namespace

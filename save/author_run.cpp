@@ -8,15 +8,8 @@
 namespace {
 
 bool readBytes(const std::string& gamePath, std::string& bytes) {
-  std::FILE* file = openGameFile(gamePath, "rb");
-  if (!file) return false;
-  bytes.clear();
-  char chunk[65536];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
-  const bool read = !std::ferror(file);
-  std::fclose(file);
-  return read;
+  bool exists = false;
+  return readGameFile(gamePath, bytes, exists);
 }
 
 // The course a ghost file says it was flown on (the four bytes after magic, version
