@@ -25,6 +25,8 @@ void openScreen(GameState screen) {
   if (!isMenuScreen(screen)) return;
   flow.gameState = screen;
   if (screen == GameState::Credits) flow.creditsStart = static_cast<float>(platform::getTime());
+  // Times filed since the list was last open show when it opens, not worked out each frame.
+  if (screen == GameState::LevelSelect && app.timeAttackMenu) app.timeAttackMenu->showBestTimes();
 }
 
 void loadRace(int levelIndex, GameMode mode, bool courseOfTheDay) {

@@ -117,7 +117,6 @@ void TimeAttackMenu::showBestTimes() {
 }
 
 void TimeAttackMenu::drawText(bool centred) {
-  showBestTimes();
   TextMenu::drawText(centred);
   beginPictures(false);
   for (const std::unique_ptr<TextButton>& time : bestTimes_) time->drawText(baseTransform, false);

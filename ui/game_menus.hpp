@@ -40,9 +40,10 @@ constexpr const char* COURSE_OF_THE_DAY_ID = "course";
 class TimeAttackMenu : public TextMenu {
  public:
   TimeAttackMenu(GLuint program, GLuint textProgram, const GameDataStore& store);
-  // With the best times as the store holds them now: a race may have filed one.
+  // The rows with their best times and medals beside them.
   void drawText(bool centred) override;
-  // Sets the rows' best time texts from the store.
+  // Sets the rows' best time texts from the store; the flow calls it when the list opens,
+  // since a race may have filed a time.
   void showBestTimes();
   // Row i's best time and medal as last set.
   const TextButton& bestTime(std::size_t row) const { return *bestTimes_.at(row); }

@@ -17,31 +17,14 @@
 #include "ui/menu_art.hpp"
 #include "ui/options_menus.hpp"
 
+#include "empty_directory.hpp"
+
 namespace {
 
 const GLuint PICTURES = 11;
 const GLuint TEXT = 2;
 
-// Runs in an empty directory: every picture and font is missing, so nothing reaches GL.
-class MenuLayout : public testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/menu_layout_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    ASSERT_EQ(chdir(directory_.c_str()), 0);
-    ilInit();
-    testing::internal::CaptureStdout();
-  }
-  void TearDown() override {
-    testing::internal::GetCapturedStdout();
-    ASSERT_EQ(chdir("/"), 0);
-    rmdir(directory_.c_str());
-  }
-
- private:
-  std::string directory_;
-};
+using MenuLayout = testsupport::InEmptyDirectoryQuietly;
 
 std::string lowerCase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -9,26 +9,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "empty_directory.hpp"
+
 namespace {
 
-// Runs in an empty directory: every picture is missing, so nothing reaches GL.
-class NoDataDirectory : public testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/ui_controls_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    ASSERT_EQ(chdir(directory_.c_str()), 0);
-    ilInit();
-  }
-  void TearDown() override {
-    ASSERT_EQ(chdir("/"), 0);
-    rmdir(directory_.c_str());
-  }
-
- private:
-  std::string directory_;
-};
+using NoDataDirectory = testsupport::InEmptyDirectory;
 
 using TextBoxTest = NoDataDirectory;
 

@@ -13,28 +13,15 @@
 
 #include "save/medals.hpp"
 
+#include "empty_directory.hpp"
+
 namespace {
 
 const GLuint PICTURES = 11;
 const GLuint TEXT = 2;
 
-// Runs in an empty directory: every picture and font is missing, so nothing reaches GL.
-class MenuTest : public testing::Test {
+class MenuTest : public testsupport::InEmptyDirectoryQuietly {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/ui_menus_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    ASSERT_EQ(chdir(directory_.c_str()), 0);
-    ilInit();
-    testing::internal::CaptureStdout();
-  }
-  void TearDown() override {
-    testing::internal::GetCapturedStdout();
-    ASSERT_EQ(chdir("/"), 0);
-    rmdir(directory_.c_str());
-  }
-
   // Console lines written so far (and starts capturing anew).
   std::string log() {
     const std::string text = testing::internal::GetCapturedStdout();
@@ -56,9 +43,6 @@ class MenuTest : public testing::Test {
     }
     return store;
   }
-
- private:
-  std::string directory_;
 };
 
 std::vector<std::string> selectedIds(Menu& menu) {
