@@ -29,4 +29,6 @@ fi
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 
 cd "$BUILD_DIR"
-ctest --output-on-failure -j"$(nproc)" "$@"
+# One more test than cores: the end-to-end tests spend most of their time waiting for
+# the game in real time.
+ctest --output-on-failure -j"$(($(nproc) + 1))" "$@"
