@@ -42,12 +42,14 @@ const ProgramSource BUILD_ORDER[ShaderLibrary::SLOT_COUNT] = {
     {ShaderSlot::AdaptLum, "shader\\fbCopy.vert", "shader\\adaptLum.frag", false},
 };
 
-// A program beside the slots: a slot's compiled vertex shader object, so every vertex
-// lands where the slot's program puts it, with a fragment source of its own. Its inputs
+// A program beside the slots: a slot's compiled vertex shader object (or its vertex file
+// built again with a define), so every vertex lands where the slot's program puts it,
+// with a fragment source of its own. Its inputs
 // take the slot program's attribute places, so the vertex arrays set up for the slot
 // serve it too. Built silently; a program that does not link is 0, and its callers use
 // the slot's program.
 struct Variant {
+  GLuint vertex = 0;  // a vertex shader of its own, or 0: the slot's
   GLuint fragment = 0;
   GLuint program = 0;
 };
@@ -58,19 +60,27 @@ Variant shieldQuiet;    // the shield without the wall-contact loop, for frames 
 
 void releaseVariant(Variant& variant) {
   glDeleteProgram(variant.program);
+  glDeleteShader(variant.vertex);
   glDeleteShader(variant.fragment);
   variant = Variant();
 }
 
+GLuint compileTexts(GLenum kind, const std::vector<const GLchar*>& texts) {
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, static_cast<GLsizei>(texts.size()), texts.data(), nullptr);
+  glCompileShader(shader);
+  return shader;
+}
+
+// With vertexTexts empty the variant shares the slot's compiled vertex shader.
 Variant buildVariant(ShaderSlot slot, const std::vector<const GLchar*>& fragmentTexts,
-                     const std::vector<const char*>& outputs) {
+                     const std::vector<const char*>& outputs, const std::vector<const GLchar*>& vertexTexts = {}) {
   const ShaderProgram& base = *programs[static_cast<std::size_t>(slot)];
   Variant variant;
-  variant.fragment = glCreateShader(GL_FRAGMENT_SHADER);
-  glShaderSource(variant.fragment, static_cast<GLsizei>(fragmentTexts.size()), fragmentTexts.data(), nullptr);
-  glCompileShader(variant.fragment);
+  if (!vertexTexts.empty()) variant.vertex = compileTexts(GL_VERTEX_SHADER, vertexTexts);
+  variant.fragment = compileTexts(GL_FRAGMENT_SHADER, fragmentTexts);
   variant.program = glCreateProgram();
-  glAttachShader(variant.program, base.vertexShader);
+  glAttachShader(variant.program, variant.vertex != 0 ? variant.vertex : base.vertexShader);
   glAttachShader(variant.program, variant.fragment);
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     glBindFragDataLocation(variant.program, static_cast<GLuint>(i), outputs[i]);
@@ -103,15 +113,29 @@ std::string readWholeFile(const std::string& path) {
   return text;
 }
 
-// A slot's fragment file compiled again with `define` defined after its #version line.
-Variant buildWithDefine(ShaderSlot slot, const char* path, const char* define,
-                        const std::vector<const char*>& outputs) {
+// A shader file's text with `define` defined after its #version line, as two texts;
+// none when the file is missing.
+std::vector<std::string> withDefine(const char* path, const char* define) {
   const std::string source = readWholeFile(path);
   const std::size_t lineEnd = source.find('\n');
-  if (lineEnd == std::string::npos) return Variant();
-  const std::string head = source.substr(0, lineEnd + 1) + "#define " + define + "\n";
-  const std::string rest = source.substr(lineEnd + 1);
-  return buildVariant(slot, {head.c_str(), rest.c_str()}, outputs);
+  if (lineEnd == std::string::npos) return {};
+  return {source.substr(0, lineEnd + 1) + "#define " + define + "\n", source.substr(lineEnd + 1)};
+}
+
+// A slot's fragment file compiled again with `define` defined after its #version line,
+// and its vertex file too when vertexPath is given.
+Variant buildWithDefine(ShaderSlot slot, const char* path, const char* define,
+                        const std::vector<const char*>& outputs, const char* vertexPath = nullptr) {
+  const std::vector<std::string> fragment = withDefine(path, define);
+  if (fragment.empty()) return Variant();
+  std::vector<std::string> vertex;
+  if (vertexPath) {
+    vertex = withDefine(vertexPath, define);
+    if (vertex.empty()) return Variant();
+  }
+  std::vector<const GLchar*> vertexTexts;
+  for (const std::string& text : vertex) vertexTexts.push_back(text.c_str());
+  return buildVariant(slot, {fragment[0].c_str(), fragment[1].c_str()}, outputs, vertexTexts);
 }
 
 // The message must stay readable before the console closes, so a player at a
@@ -197,7 +221,8 @@ void ShaderLibrary::loadAll() {
       "out vec4 fragColor;\n"
       "void main() { fragColor = vec4(0.0); }\n";
   streamDepth = buildVariant(ShaderSlot::StreamShader, {SHADE_NOTHING}, {"fragColor"});
-  toneMapNormal = buildWithDefine(ShaderSlot::ToneMap, "shader\\toneMap.frag", "NORMAL_VIEW", {"fragColor"});
+  toneMapNormal =
+      buildWithDefine(ShaderSlot::ToneMap, "shader\\toneMap.frag", "NORMAL_VIEW", {"fragColor"}, "shader\\fbCopy.vert");
   shieldQuiet = buildWithDefine(ShaderSlot::Shield, "shader\\shield.frag", "NO_LIVE_HIT", {"fragColor", "mbControll"});
 }
 

@@ -6,9 +6,13 @@
 // what is switched on is summed.
 // Built a second time with NORMAL_VIEW defined: the normal view alone, without the
 // switches, for a target of the HDR picture's own size, where each pixel is one
-// texel (a fetch instead of a filtered read, the same value).
+// texel (a fetch instead of a filtered read, the same value); its exposure comes from
+// the vertex shader (fbCopy.vert, built with NORMAL_VIEW too), the same for every pixel.
 
 in vec2 uv;
+#ifdef NORMAL_VIEW
+flat in float exposure;
+#endif
 
 uniform float middleGrey;
 uniform float maxLuminance;
@@ -23,7 +27,9 @@ uniform int showToneMappedGlow;
 #endif
 uniform sampler2D texture;
 uniform sampler2D glowTexture;
+#ifndef NORMAL_VIEW
 uniform sampler2D lumTexture;
+#endif
 
 out vec4 fragColor;
 
@@ -48,9 +54,11 @@ void main() {
 #endif
   // The glow image is the sum of three blurred resolutions.
   vec4 glow = textureLod(glowTexture, uv, 0.0) / 3.0;
+#ifndef NORMAL_VIEW
   float adapted = dot(texelFetch(lumTexture, ivec2(0), 0).rgb, LUMA);
   if (isnan(adapted) || isinf(adapted)) adapted = middleGrey;
   float exposure = middleGrey / max(adapted, MIN_ADAPTED);
+#endif
 
   vec3 bright = max(glow.rgb * exposure - vec3(glowThreshold), vec3(0.0));
 

@@ -235,7 +235,8 @@ TEST_F(PostReference, MotionBlurResolveOverwritesWhatClearAndAddLeft) {
 
 // The tone mapping of the normal view at the screen's size has a program of its own
 // without the debug switches, reading the HDR picture texel for pixel instead of
-// filtered: the picture is the earlier program's within the rounding of that filter.
+// filtered and working out the exposure once a corner instead of once a pixel: the
+// picture is the earlier program's within the rounding of that filter.
 // The debug views at the same size still go through the general program, bit for bit.
 TEST_F(PostReference, ToneMapOfEveryViewAsTheEarlierProgram) {
   HDRcontroller hdr;
