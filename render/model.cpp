@@ -212,7 +212,6 @@ void Material::apply(GLuint program) const {
     glUniform1i(normalLocation, 1);
     glActiveTexture(GL_TEXTURE0);
   }
-  glFlush();
 }
 
 void SubObject::drawLit(const Matrix4& parentMatrix) {
