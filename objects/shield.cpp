@@ -3,6 +3,7 @@
 #include "objects/shield.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/debug_switches.hpp"
 #include "foundation/frame_context.hpp"
@@ -63,17 +64,47 @@ void Shield::updateCollapse(double now) {
   if (emission < 0.0) hidden = true;
 }
 
+namespace {
+
+// The hardness shared by `sub` and its children, or 0 when one of them has a normal
+// map of its own, another hardness or one that is no whole number from 1 to 127.
+int plainHardness(const SubObject& sub, int shared) {
+  const float hard = sub.material.hard;
+  if (sub.material.ownNormalMap || !(hard >= 1.0f && hard <= 127.0f) || hard != std::floor(hard)) return 0;
+  const int power = static_cast<int>(hard);
+  if (shared != -1 && shared != power) return 0;
+  for (const auto& child : sub.children) {
+    if (plainHardness(*child, power) == 0) return 0;
+  }
+  return power;
+}
+
+}  // namespace
+
+int Shield::plainPower(const Model& shell) {
+  int power = -1;
+  for (const auto& root : shell.roots) {
+    power = plainHardness(*root, power);
+    if (power == 0) return 0;
+  }
+  return power > 0 ? power : 0;
+}
+
 void Shield::shellPass(const Matrix4& camera, const Matrix4& projection, const Lights& lights) {
   const HitUniforms u = hitUniforms(frame.now);
   updateCollapse(frame.now);
   // Without a live hit the contact loop adds nothing, and a program without it does the same.
-  const bool quiet = u.firstLive == HIT_COUNT && quietProgram != 0;
-  const GLuint drawing = quiet ? quietProgram : program;
+  const bool live = u.firstLive < HIT_COUNT;
+  GLuint drawing = !live && quietProgram != 0 ? quietProgram : program;
+  const int power = plainPower(*model);
+  const GLuint plain = live ? plainProgram : plainQuietProgram;
+  if (power > 0 && plain != 0) drawing = plain;
   if (model->mainProgram != drawing) model->setLitProgram(drawing);
   glUseProgram(drawing);
   glUniform1i(glGetUniformLocation(drawing, "depthMask"), 0);
-  // The program without the loop has no contacts to receive.
-  if (!quiet) {
+  if (drawing == plain) glUniform1i(glGetUniformLocation(drawing, "glintPower"), power);
+  // A program without the loop has no contacts to receive.
+  if (drawing != quietProgram && drawing != plainQuietProgram) {
     glUniform3fv(glGetUniformLocation(drawing, "collisionPoints"), HIT_COUNT, u.points.data());
     glUniform1fv(glGetUniformLocation(drawing, "collisionIntense"), HIT_COUNT, u.intensities.data());
     glUniform1i(glGetUniformLocation(drawing, "firstHit"), u.firstLive);

@@ -33,6 +33,11 @@ class Shield final : public DrawableObject {
   GLuint program = 0;  // the shield program, also the shell model's lit program
   // The shield program without the contact loop, drawn while no hit is live; 0: none.
   GLuint quietProgram = 0;
+  // The programs for a plain shell (every part without a normal map of its own, one
+  // whole-number hardness from 1 to 127), with and without the contact loop; 0: none,
+  // the programs above draw it.
+  GLuint plainProgram = 0;
+  GLuint plainQuietProgram = 0;
 
   explicit Shield(Model& shell);
 
@@ -58,6 +63,8 @@ class Shield final : public DrawableObject {
   // While collapsing: the shell's emission at a given time (1000 falling to 0 in one
   // second), stored into the shell's material; sets hidden once it is below zero.
   void updateCollapse(double now);
+  // The hardness of a plain shell, the glint's power; 0 when the shell is not plain.
+  static int plainPower(const Model& shell);
 
  private:
   void shellPass(const Matrix4& camera, const Matrix4& projection, const Lights& lights);

@@ -236,6 +236,8 @@ void Race::freshShield() {
   shield.reset(new Shield(*shieldModel));
   shield->program = ShaderLibrary::programName(ShaderSlot::Shield);
   shield->quietProgram = ShaderLibrary::shieldWithoutHits();
+  shield->plainProgram = ShaderLibrary::plainShield(true);
+  shield->plainQuietProgram = ShaderLibrary::plainShield(false);
 }
 
 void Race::freshExhaust() {

@@ -71,6 +71,7 @@ void loadTextures(Material& material, const ModelBlock& block) {
       glDeleteTextures(1, &old);
     }
     *target = loaded;
+    if (ref.kind == 2) material.ownNormalMap = true;
   }
   if (material.normalTexture == -1) TextureLoader::load("data\\no_normalmap.png", material.normalTexture);
 }

@@ -28,6 +28,7 @@ struct Material {
   float emit = 0.0f;  // the shield's collapse raises it while racing
   int colorTexture = -1;   // -1: none; the surface then takes its colour from diffuseColor alone
   int normalTexture = -1;
+  bool ownNormalMap = false;  // false: normalTexture is the neutral one, a single value everywhere
 
   // Uploads the values into `program` (which must be in use) and binds the
   // colour map on unit 0 and, when the program samples one, the normal map on unit 1.

@@ -57,6 +57,8 @@ struct Variant {
 Variant streamDepth;    // the tubes' depth pass: shades nothing, the depth the same to the bit
 Variant toneMapNormal;  // the tone mapping's normal view, without the debug switches
 Variant shieldQuiet;    // the shield without the wall-contact loop, for frames without a live hit
+Variant shieldPlain;    // the shield for a shell without a normal map of its own (PLAIN_SHELL)
+Variant shieldPlainQuiet;  // the same without the wall-contact loop
 
 void releaseVariant(Variant& variant) {
   glDeleteProgram(variant.program);
@@ -113,24 +115,26 @@ std::string readWholeFile(const std::string& path) {
   return text;
 }
 
-// A shader file's text with `define` defined after its #version line, as two texts;
+// A shader file's text with `defines` defined after its #version line, as two texts;
 // none when the file is missing.
-std::vector<std::string> withDefine(const char* path, const char* define) {
+std::vector<std::string> withDefines(const char* path, const std::vector<const char*>& defines) {
   const std::string source = readWholeFile(path);
   const std::size_t lineEnd = source.find('\n');
   if (lineEnd == std::string::npos) return {};
-  return {source.substr(0, lineEnd + 1) + "#define " + define + "\n", source.substr(lineEnd + 1)};
+  std::string head = source.substr(0, lineEnd + 1);
+  for (const char* define : defines) head += std::string("#define ") + define + "\n";
+  return {head, source.substr(lineEnd + 1)};
 }
 
-// A slot's fragment file compiled again with `define` defined after its #version line,
+// A slot's fragment file compiled again with `defines` defined after its #version line,
 // and its vertex file too when vertexPath is given.
-Variant buildWithDefine(ShaderSlot slot, const char* path, const char* define,
-                        const std::vector<const char*>& outputs, const char* vertexPath = nullptr) {
-  const std::vector<std::string> fragment = withDefine(path, define);
+Variant buildWithDefines(ShaderSlot slot, const char* path, const std::vector<const char*>& defines,
+                         const std::vector<const char*>& outputs, const char* vertexPath = nullptr) {
+  const std::vector<std::string> fragment = withDefines(path, defines);
   if (fragment.empty()) return Variant();
   std::vector<std::string> vertex;
   if (vertexPath) {
-    vertex = withDefine(vertexPath, define);
+    vertex = withDefines(vertexPath, defines);
     if (vertex.empty()) return Variant();
   }
   std::vector<const GLchar*> vertexTexts;
@@ -221,9 +225,13 @@ void ShaderLibrary::loadAll() {
       "out vec4 fragColor;\n"
       "void main() { fragColor = vec4(0.0); }\n";
   streamDepth = buildVariant(ShaderSlot::StreamShader, {SHADE_NOTHING}, {"fragColor"});
-  toneMapNormal =
-      buildWithDefine(ShaderSlot::ToneMap, "shader\\toneMap.frag", "NORMAL_VIEW", {"fragColor"}, "shader\\fbCopy.vert");
-  shieldQuiet = buildWithDefine(ShaderSlot::Shield, "shader\\shield.frag", "NO_LIVE_HIT", {"fragColor", "mbControll"});
+  toneMapNormal = buildWithDefines(ShaderSlot::ToneMap, "shader\\toneMap.frag", {"NORMAL_VIEW"}, {"fragColor"},
+                                   "shader\\fbCopy.vert");
+  shieldQuiet = buildWithDefines(ShaderSlot::Shield, "shader\\shield.frag", {"NO_LIVE_HIT"}, {"fragColor", "mbControll"});
+  shieldPlain = buildWithDefines(ShaderSlot::Shield, "shader\\shield.frag", {"PLAIN_SHELL"},
+                                 {"fragColor", "mbControll"}, "shader\\shield.vert");
+  shieldPlainQuiet = buildWithDefines(ShaderSlot::Shield, "shader\\shield.frag", {"PLAIN_SHELL", "NO_LIVE_HIT"},
+                                      {"fragColor", "mbControll"}, "shader\\shield.vert");
 }
 
 GLuint ShaderLibrary::toneMapNormalView() { return toneMapNormal.program; }
@@ -231,6 +239,10 @@ GLuint ShaderLibrary::toneMapNormalView() { return toneMapNormal.program; }
 GLuint ShaderLibrary::streamDepthProgram() { return streamDepth.program; }
 
 GLuint ShaderLibrary::shieldWithoutHits() { return shieldQuiet.program; }
+
+GLuint ShaderLibrary::plainShield(bool liveHits) {
+  return liveHits ? shieldPlain.program : shieldPlainQuiet.program;
+}
 
 ShaderProgram* ShaderLibrary::program(int slot) {
   if (slot < 0 || static_cast<std::size_t>(slot) >= programs.size()) return nullptr;
@@ -241,6 +253,8 @@ void ShaderLibrary::releaseAll() {
   releaseVariant(streamDepth);
   releaseVariant(toneMapNormal);
   releaseVariant(shieldQuiet);
+  releaseVariant(shieldPlain);
+  releaseVariant(shieldPlainQuiet);
   for (std::unique_ptr<ShaderProgram>& record : programs) {
     if (!record) continue;
     glDeleteProgram(record->program);

@@ -62,6 +62,11 @@ class ShaderLibrary {
   // runs once for every pixel even when it takes no turn. Same attribute places and
   // outputs as the slot's program; built and released with the others, 0 if it failed.
   static GLuint shieldWithoutHits();
+  // The shield for a shell without a normal map of its own and with a whole-number
+  // hardness from 1 to 127: the Shield slot's sources built with PLAIN_SHELL defined (and
+  // NO_LIVE_HIT without live hits), which read the neutral normal once a corner and take
+  // the glint's power by squaring ("glintPower"); 0 if it failed.
+  static GLuint plainShield(bool liveHits);
 };
 
 // Compiles one source file ("shader\std.vert"); a missing file compiles as empty

@@ -4,6 +4,10 @@
 // from it as it fades, and glints where suns catch it face on (at grazing angles
 // a highlight would smear into a ring). Drawn additively; a collapse drives
 // "emit" up to flood the whole shell.
+// Built a second time with PLAIN_SHELL defined for a shell without a normal map of its
+// own and with a whole-number hardness up to 127 ("glintPower"): the neutral normal
+// comes from the vertex shader, and the glint's power is taken by repeated squaring, a
+// few multiplications instead of a logarithm and an exponential per sun.
 
 in vec3 shellPosition;
 in vec3 worldPosition;
@@ -27,6 +31,10 @@ uniform float collisionIntense[30];
 uniform int depthMask;
 // The oldest live hit, found once a frame on the CPU (30: none is live).
 uniform int firstHit;
+#ifdef PLAIN_SHELL
+flat in vec3 cellTexel;
+uniform int glintPower;
+#endif
 
 out vec4 fragColor;
 out vec4 mbControll;
@@ -41,6 +49,18 @@ const float RIPPLE_WIDTH = 0.09;
 // How strongly one hit lights this point of the shell. The contact points lie on
 // the ship's collision sphere rather than on the shell, so they are compared by
 // their direction from the ship's centre, where both are centred.
+#ifdef PLAIN_SHELL
+// x to the power of "glintPower" (1 to 127), from its binary digits.
+float glintPow(float x) {
+  float result = 1.0;
+  for (int bit = 0; bit < 7; ++bit) {
+    result *= (glintPower & (1 << bit)) != 0 ? x : 1.0;
+    x *= x;
+  }
+  return result;
+}
+#endif
+
 float hitLight(vec3 direction, vec3 point, float intensity) {
   if (intensity <= 0.0 || dot(point, point) < 1e-8) return 0.0;
   float c = clamp(dot(direction, normalize(point)), -1.0, 1.0);
@@ -62,7 +82,11 @@ void main() {
   if (dot(n, v) < 0.0) n = -n;
   vec3 t = worldTangent - n * dot(n, worldTangent);
   t = dot(t, t) > 1e-12 ? normalize(t) : normalize(cross(n, abs(n.x) < 0.9 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0)));
+#ifdef PLAIN_SHELL
+  vec3 cells = mat3(t, cross(n, t), n) * (cellTexel * 2.0 - 1.0);
+#else
   vec3 cells = mat3(t, cross(n, t), n) * (texture(texture_normal, uv).xyz * 2.0 - 1.0);
+#endif
   cells = dot(cells, cells) > 1e-12 ? normalize(cells) : n;
 
   vec4 pattern = texture(texture_color, uv) * vec4(diffuseColor.rgb, 1.0);
@@ -90,7 +114,11 @@ void main() {
   for (int i = 0; i < 5; ++i) {
     if (lightPosition[i] == vec3(0.0)) continue;
     vec3 l = normalize(lightPosition[i] - worldPosition);
+#ifdef PLAIN_SHELL
+    glint += glintPow(max(dot(cells, normalize(l + v)), 0.0));
+#else
     glint += pow(max(dot(cells, normalize(l + v)), 0.0), exponent);
+#endif
   }
 
   vec3 colour = pattern.rgb * ref * (0.02 + 0.2 * fresnel)

@@ -18,6 +18,13 @@ out vec3 worldTangent;
 out vec3 eyePosition;
 out vec2 uv;
 
+#ifdef PLAIN_SHELL
+// A shell without a normal map of its own has the neutral one, a single value
+// everywhere: read once a corner instead of filtered once a pixel.
+uniform sampler2D texture_normal;
+flat out vec3 cellTexel;
+#endif
+
 void main() {
   vec4 world = model * vertex;
   mat3 linear = mat3(model);
@@ -30,5 +37,8 @@ void main() {
   worldTangent = linear * tangent;
   eyePosition = -(transpose(mat3(camera)) * camera[3].xyz);
   uv = texCoord;
+#ifdef PLAIN_SHELL
+  cellTexel = texelFetch(texture_normal, ivec2(0), 0).xyz;
+#endif
   gl_Position = persp * camera * world;
 }

@@ -202,6 +202,136 @@ TEST_F(ShaderReference, ShieldDrawsTheSamePictureWithAndWithoutLiveHits) {
   glDeleteProgram(earlier);
 }
 
+// The shield's own shell has no normal map and a hardness of 80: the game draws it with
+// the plain programs, which read the neutral normal once a corner and raise the glint to
+// its power by squaring. Against the earlier program, with and without live hits and
+// with suns on either side, where the glints show: the squaring rounds differently from
+// a power taken through logarithms, by far less than a step of the screen.
+TEST_F(ShaderReference, PlainShellDrawsTheShellsPictureWithItsGlints) {
+  std::unique_ptr<Model> shell(loadModelFile("data\\schutzschild.txt",
+                                             ShaderLibrary::program(ShaderSlot::GlowMask)->program,
+                                             ShaderLibrary::program(ShaderSlot::Shield)->program));
+  ASSERT_TRUE(shell) << "the shell model is missing from the runtime directory";
+  ASSERT_EQ(Shield::plainPower(*shell), 80) << "the shell is plain";
+  const GLuint plain[2] = {ShaderLibrary::plainShield(false), ShaderLibrary::plainShield(true)};
+  ASSERT_NE(plain[0], 0u);
+  ASSERT_NE(plain[1], 0u);
+  const GLuint earlier = referenceProgram("shader\\shield.vert", "shield.frag");
+  expectSameAttributes(ShaderLibrary::program(ShaderSlot::Shield)->program, plain[0]);
+  expectSameAttributes(ShaderLibrary::program(ShaderSlot::Shield)->program, plain[1]);
+  FloatTarget target;
+  ASSERT_TRUE(target.complete());
+
+  frame.now = 300.0;
+  struct Case {
+    const char* name;
+    bool live;
+    Matrix4 camera;
+    Lights lights;
+  };
+  Lights twoSuns{};
+  twoSuns[0] = Vector3{0.0f, 40.0f, 10.0f};
+  twoSuns[1] = Vector3{-30.0f, -5.0f, -60.0f};
+  Lights fiveSuns{};
+  fiveSuns[0] = Vector3{8.0f, 3.0f, 30.0f};
+  fiveSuns[1] = Vector3{-20.0f, 12.0f, 25.0f};
+  fiveSuns[2] = Vector3{3.0f, -40.0f, 5.0f};
+  fiveSuns[3] = Vector3{200.0f, 90.0f, -150.0f};
+  fiveSuns[4] = Vector3{-6.0f, 1.0f, 18.0f};
+  const Matrix4 behind = Matrix4::translate(Matrix4(), Vector3{0.0f, 0.3f, -6.0f});
+  const Matrix4 turned =
+      Matrix4::multiply(Matrix4::rotate(40.0f, Matrix4(), Vector3{0.2f, 1.0f, 0.0f}), behind);
+  const Case cases[] = {
+      {"no live hit, two suns", false, behind, twoSuns},
+      {"live hits, two suns", true, behind, twoSuns},
+      {"no live hit, five suns in front, turned", false, turned, fiveSuns},
+      {"live hits, five suns in front", true, behind, fiveSuns},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shield shield(*shell);
+    for (int i = 0; i < Shield::HIT_COUNT; ++i) {
+      const float angle = 0.7f * static_cast<float>(i);
+      shield.hits[static_cast<std::size_t>(i)] =
+          ShieldHit{1.5f * std::cos(angle), 0.4f * std::sin(2.0f * angle), 1.4f * std::sin(angle), 100.0};
+    }
+    if (c.live) {
+      for (int i = 25; i < Shield::HIT_COUNT; ++i) shield.hits[static_cast<std::size_t>(i)].time = 299.8;
+    }
+    // The plain programs, the earlier one, and the plain ones without a sun: the glints
+    // are what the first two show beyond the third.
+    std::vector<float> pictures[3];
+    for (int pass = 0; pass < 3; ++pass) {
+      shield.program = pass != 1 ? ShaderLibrary::program(ShaderSlot::Shield)->program : earlier;
+      shield.quietProgram = pass != 1 ? ShaderLibrary::shieldWithoutHits() : 0;
+      shield.plainProgram = pass != 1 ? plain[1] : 0;
+      shield.plainQuietProgram = pass != 1 ? plain[0] : 0;
+      shell->setLitProgram(shield.program);
+      target.begin();
+      glEnable(GL_DEPTH_TEST);
+      shield.draw(c.camera, projection, pass != 2 ? c.lights : Lights{});
+      pictures[pass] = target.end();
+      if (pass == 0) {
+        EXPECT_EQ(shell->mainProgram, plain[c.live ? 1 : 0]);
+      }
+    }
+    const Difference d = compare(pictures[0], pictures[1]);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < pictures[0].size(); ++i) sum += std::fabs(pictures[0][i] - pictures[1][i]);
+    const double mean = sum / static_cast<double>(pictures[0].size());
+    const float glints = compare(pictures[1], pictures[2]).largest;
+    EXPECT_LE(d.largest, 1e-4f) << d.differing << " channels differ";
+    EXPECT_LE(mean, 1e-7);
+    EXPECT_GT(d.lit, 20000) << "the shell is on screen";
+    EXPECT_GT(glints, 0.1f) << "the suns' glints are on screen";
+    std::printf("%s: largest %.6f, mean %.9f, %d channels differ, brightest glint %.3f\n", c.name, d.largest, mean,
+                d.differing, glints);
+  }
+  shell->setLitProgram(ShaderLibrary::program(ShaderSlot::Shield)->program);
+  shell->releaseGL();
+  glDeleteProgram(earlier);
+}
+
+// A shell is plain only when every part has the neutral normal map and all share one
+// whole-number hardness from 1 to 127: the plain programs know no other.
+TEST_F(ShaderReference, OnlyAPlainShellTakesThePlainPrograms) {
+  struct Part {
+    float hard;
+    bool ownNormalMap;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Part> parts;  // the first is the root, the others its children
+    int power;
+  };
+  const Case cases[] = {
+      {"one plain part", {{80.0f, false}}, 80},
+      {"the lowest and the highest power", {{1.0f, false}, {1.0f, false}}, 1},
+      {"127", {{127.0f, false}}, 127},
+      {"a normal map of its own", {{80.0f, true}}, 0},
+      {"a child with a normal map of its own", {{80.0f, false}, {80.0f, true}}, 0},
+      {"a child with another hardness", {{80.0f, false}, {40.0f, false}}, 0},
+      {"a fraction", {{80.5f, false}}, 0},
+      {"below 1", {{0.5f, false}}, 0},
+      {"above 127", {{128.0f, false}}, 0},
+      {"not a number", {{std::nanf(""), false}}, 0},
+  };
+  for (const Case& c : cases) {
+    Model shell;
+    auto root = std::make_unique<SubObject>();
+    root->material.hard = c.parts[0].hard;
+    root->material.ownNormalMap = c.parts[0].ownNormalMap;
+    for (std::size_t i = 1; i < c.parts.size(); ++i) {
+      auto child = std::make_unique<SubObject>();
+      child->material.hard = c.parts[i].hard;
+      child->material.ownNormalMap = c.parts[i].ownNormalMap;
+      root->children.push_back(std::move(child));
+    }
+    shell.roots.push_back(std::move(root));
+    EXPECT_EQ(Shield::plainPower(shell), c.power) << c.name;
+  }
+}
+
 // The sky lit once a corner of its finely cut faces against the sky lit once a pixel:
 // the camera turned and moved, five suns, one slot empty, and views towards a sun's
 // glare, across the faces' edges and at each face. The light changes smoothly across the
