@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -18,6 +19,14 @@
 #include "render/glow_filter.hpp"
 #include "render/motion_blur.hpp"
 #include "screenshot.hpp"
+
+// The exhaust seeds its random start data from the calendar second: one fixed second
+// gives each render scale the same exhaust, however long the flights before it took.
+extern "C" time_t time(time_t* out) {
+  constexpr time_t FIXED = 1765000000;
+  if (out) *out = FIXED;
+  return FIXED;
+}
 
 namespace {
 
@@ -240,7 +249,6 @@ TEST_F(PictureRoutes, ASmallerRenderScaleDrawsTheSamePictureSofterOnEveryRoute) 
     if (raceExists()) tearDownRace();
     debugSwitches = DebugSwitches();
     app.playerSettings.renderScale = scales[s];
-    std::srand(1);  // the same exhaust every time
     flyAsteroidBelt();
     ASSERT_EQ(race->screen != nullptr, scales[s] < 100);
     for (const Route& route : routes) {
