@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -75,6 +76,10 @@ struct GlObjects {
 class RaceRepeat : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The software rasterizer's threads keep a pool of frames in flight that grows when
+    // they fall behind, as they do beside other tests: rasterizing on this thread keeps
+    // the driver's own memory out of the heap census.
+    setenv("LP_NUM_THREADS", "0", 1);
     testing::internal::CaptureStdout();
     int code = 0;
     clock = &testsupport::startGame(code, 50.0);
