@@ -9,7 +9,7 @@
 #include "foundation/frame_context.hpp"
 #include "render/model.hpp"
 
-Shield::Shield(Model& shell) : hits(HIT_COUNT), model(&shell) {}
+Shield::Shield(Model& shell) : hits(HIT_COUNT), model(&shell), plainGlintPower(plainPower(shell)) {}
 
 void Shield::addHit(const Vector4& worldPoint, double now) {
   const Vector4 q = Matrix4::transform(Matrix4::inverse(model->transform), worldPoint);
@@ -96,13 +96,12 @@ void Shield::shellPass(const Matrix4& camera, const Matrix4& projection, const L
   // Without a live hit the contact loop adds nothing, and a program without it does the same.
   const bool live = u.firstLive < HIT_COUNT;
   GLuint drawing = !live && quietProgram != 0 ? quietProgram : program;
-  const int power = plainPower(*model);
   const GLuint plain = live ? plainProgram : plainQuietProgram;
-  if (power > 0 && plain != 0) drawing = plain;
+  if (plainGlintPower > 0 && plain != 0) drawing = plain;
   if (model->mainProgram != drawing) model->setLitProgram(drawing);
   glUseProgram(drawing);
   glUniform1i(glGetUniformLocation(drawing, "depthMask"), 0);
-  if (drawing == plain) glUniform1i(glGetUniformLocation(drawing, "glintPower"), power);
+  if (drawing == plain) glUniform1i(glGetUniformLocation(drawing, "glintPower"), plainGlintPower);
   // A program without the loop has no contacts to receive.
   if (drawing != quietProgram && drawing != plainQuietProgram) {
     glUniform3fv(glGetUniformLocation(drawing, "collisionPoints"), HIT_COUNT, u.points.data());

@@ -15,8 +15,6 @@ namespace {
 
 using testsupport::GameProcess;
 using testsupport::Screenshot;
-using testsupport::isBlue;
-using testsupport::isRed;
 using testsupport::waitForPicture;
 
 TEST(CourseOfTheDay, PickedFromTheListOrGivenOnTheCommandLineItIsRaced) {
@@ -41,13 +39,11 @@ TEST(CourseOfTheDay, PickedFromTheListOrGivenOnTheCommandLineItIsRaced) {
       game.key(keys);
     }
     const std::string countdown = dir + "/countdown.png";
-    EXPECT_TRUE(waitForPicture(game, countdown, 30, [](const Screenshot& shot) {
-      return shot.count(400, 768 - 200 - 200, 200, 200, isRed) > 500;
-    })) << "no countdown digit: " << countdown;
+    EXPECT_TRUE(waitForPicture(game, countdown, 30, testsupport::showsCountdownDigit))
+        << "no countdown digit: " << countdown;
     const std::string racing = dir + "/racing.png";
-    EXPECT_TRUE(waitForPicture(game, racing, 30, [](const Screenshot& shot) {
-      return shot.count(20, 768 - 720 - 40, 200, 45, isBlue) > 50 && shot.count(20, 768 - 20 - 64, 90, 70, isRed) > 100;
-    })) << "no clock and energy: " << racing;
+    EXPECT_TRUE(waitForPicture(game, racing, 30, testsupport::showsClockAndEnergy))
+        << "no clock and energy: " << racing;
     EXPECT_GT(Screenshot(racing).meanBrightness(0, 0, 1024, 768), 20.0) << "a dark picture: " << racing;
 
     // The race is on that seed's course, kept with its own game data file.
