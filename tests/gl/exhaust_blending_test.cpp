@@ -11,20 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "fixed_calendar_second.hpp"
 #include "foundation/debug_switches.hpp"
 #include "objects/engine_particles.hpp"
 #include "race/scene_pass.hpp"
 #include "race_on_test_platform.hpp"
 #include "render/motion_blur.hpp"
 #include "screenshot.hpp"
-
-// The exhaust seeds its random start data from the calendar second: one fixed second
-// makes every run of this program draw the same points.
-extern "C" time_t time(time_t* out) {
-  constexpr time_t FIXED = 1765000000;
-  if (out) *out = FIXED;
-  return FIXED;
-}
 
 namespace {
 

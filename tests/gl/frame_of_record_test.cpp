@@ -13,19 +13,12 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "fixed_calendar_second.hpp"
 #include "flow/transitions.hpp"
 #include "foundation/debug_switches.hpp"
 #include "race/ghost_ship.hpp"
 #include "race_on_test_platform.hpp"
 #include "screenshot.hpp"
-
-// The exhaust seeds its random start data from the calendar second: one fixed second
-// makes every frame of this program repeatable.
-extern "C" time_t time(time_t* out) {
-  constexpr time_t FIXED = 1765000000;
-  if (out) *out = FIXED;
-  return FIXED;
-}
 
 namespace {
 

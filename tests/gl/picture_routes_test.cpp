@@ -7,11 +7,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "fixed_calendar_second.hpp"
 #include "foundation/debug_switches.hpp"
 #include "post_fx_pixels.hpp"
 #include "race/scene_pass.hpp"
@@ -19,14 +19,6 @@
 #include "render/glow_filter.hpp"
 #include "render/motion_blur.hpp"
 #include "screenshot.hpp"
-
-// The exhaust seeds its random start data from the calendar second: one fixed second
-// gives each render scale the same exhaust, however long the flights before it took.
-extern "C" time_t time(time_t* out) {
-  constexpr time_t FIXED = 1765000000;
-  if (out) *out = FIXED;
-  return FIXED;
-}
 
 namespace {
 
