@@ -10,7 +10,8 @@
 // and the first countdown frame), set against the race setup.
 // Usage: frame_time_bench [--frames N] [--warmup N] [--breakdown N] [--route INDEX] [--level INDEX]
 //                         [--scale PERCENT] [--picture PREFIX] [--log]
-// --scale draws the races at that share of the window's size (the Options screen's render scale).
+// --scale draws the races at that share of the window's size (the Options screen's render scale),
+// down to the lowest share that the automatic render scale takes.
 // --picture saves each route's last timed frame as PREFIX-<route number>.png.
 #include <GL/glew.h>
 
@@ -30,6 +31,7 @@
 #include "objects/raumschiff.hpp"
 #include "pilot/autopilot.hpp"
 #include "platform/window.hpp"
+#include "race/auto_render_scale.hpp"
 #include "race/race.hpp"
 #include "render/pass_timer.hpp"
 #include "render/texture_loader.hpp"
@@ -129,7 +131,7 @@ int main(int argc, char** argv) {
   const int warmup = argument(argc, argv, "--warmup", 30);
   const int breakdownFrames = argument(argc, argv, "--breakdown", 30);
   const int onlyRoute = argument(argc, argv, "--route", -1);
-  const int scale = std::clamp(argument(argc, argv, "--scale", 100), 50, 100);
+  const int scale = std::clamp(argument(argc, argv, "--scale", 100), AutoRenderScale::LOWEST, 100);
   std::FILE* out = bench::prepareRun(flag(argc, argv, "--log"));
   platform::TestBackend& clock = bench::startGame();
 
