@@ -306,7 +306,7 @@ TEST_F(ShaderReference, OnlyAPlainShellTakesThePlainPrograms) {
   };
   const Case cases[] = {
       {"one plain part", {{80.0f, false}}, 80},
-      {"the lowest and the highest power", {{1.0f, false}, {1.0f, false}}, 1},
+      {"the lowest power, shared with a child", {{1.0f, false}, {1.0f, false}}, 1},
       {"127", {{127.0f, false}}, 127},
       {"a normal map of its own", {{80.0f, true}}, 0},
       {"a child with a normal map of its own", {{80.0f, false}, {80.0f, true}}, 0},
