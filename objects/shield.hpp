@@ -70,5 +70,5 @@ class Shield final : public DrawableObject {
   void shellPass(const Matrix4& camera, const Matrix4& projection, const Lights& lights);
 
   // plainPower of the shell, worked out once: its hardness and maps never change.
-  int plainGlintPower = 0;
+  const int plainGlintPower;
 };

@@ -203,6 +203,24 @@ TEST_F(ShieldDraw, GlowPassDrawsExactlyWhatTheLitPassDraws) {
   EXPECT_TRUE(lit == glow);
 }
 
+// The game's shell is plain, so it is drawn through the plain programs: the one without
+// the contact loop while no hit is live, the one with it while a hit is, and the general
+// program again where no plain one was made.
+TEST_F(ShieldDraw, ThePlainShellIsDrawnThroughThePlainPrograms) {
+  ASSERT_GT(Shield::plainPower(*shell), 0) << "the game's shell is plain";
+  shield->plainProgram = ShaderLibrary::plainShield(true);
+  shield->plainQuietProgram = ShaderLibrary::plainShield(false);
+  drawFrame();
+  EXPECT_EQ(shell->mainProgram, shield->plainQuietProgram);
+  shield->addHit(Vector4{1.55f, 0.03f, -0.22f, 1.0f}, frame.now);
+  frame.now += 0.05;
+  drawFrame();
+  EXPECT_EQ(shell->mainProgram, shield->plainProgram);
+  shield->plainProgram = 0;
+  drawFrame();
+  EXPECT_EQ(shell->mainProgram, shield->program);
+}
+
 // The shell seen from straight above, its pole in the middle of the screen (the hex
 // pattern's rows meet there): the pole must read like the shell around it, neither
 // darker nor a bright knot. The picture is kept as shield_pole.png in the test's
